@@ -1,0 +1,51 @@
+#include "Modeless.h"
+
+namespace fw {
+namespace {
+
+ModelessFactory& Factory() {
+  static ModelessFactory factory;
+  return factory;
+}
+
+class RecordingWindow : public ModelessWindow {
+ public:
+  explicit RecordingWindow(std::shared_ptr<ModelessRecorder::Record> r) : record_(std::move(r)) {}
+  ~RecordingWindow() override { record_->destroyed = true; }
+  void SetProgress(int, int pos) override { record_->positions.push_back(pos); }
+
+ private:
+  std::shared_ptr<ModelessRecorder::Record> record_;
+};
+
+}  // namespace
+
+std::unique_ptr<ModelessWindow> CreateModeless(int templateId) {
+  if (!Factory()) return nullptr;
+  return Factory()(templateId);
+}
+
+ModelessFactory SetModelessFactory(ModelessFactory factory) {
+  ModelessFactory old = std::move(Factory());
+  Factory() = std::move(factory);
+  return old;
+}
+
+ModelessRecorder::ModelessRecorder() {
+  previous_ = SetModelessFactory([this](int templateId) -> std::unique_ptr<ModelessWindow> {
+    auto record = std::make_shared<Record>();
+    record->templateId = templateId;
+    windows_.push_back(record);
+    return std::make_unique<RecordingWindow>(record);
+  });
+}
+
+ModelessRecorder::~ModelessRecorder() { SetModelessFactory(std::move(previous_)); }
+
+bool ModelessRecorder::AllDestroyed() const {
+  for (const auto& w : windows_)
+    if (!w->destroyed) return false;
+  return true;
+}
+
+}  // namespace fw

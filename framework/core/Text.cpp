@@ -1,0 +1,28 @@
+#include "Text.h"
+
+#include <cstring>
+#include <filesystem>
+
+namespace fw {
+
+std::size_t CopyText(char* dst, std::size_t cap, std::string_view src) {
+  if (cap == 0) return 0;
+  std::size_t n = src.size() < cap - 1 ? src.size() : cap - 1;
+  if (n) std::memcpy(dst, src.data(), n);
+  dst[n] = '\0';
+  return n;
+}
+
+std::size_t FieldLength(const char* field, std::size_t cap) {
+  const void* end = std::memchr(field, '\0', cap);
+  return end ? static_cast<const char*>(end) - field : cap;
+}
+
+std::string JoinPath(std::string_view dir, std::string_view name) {
+  std::string out(dir);
+  out += static_cast<char>(std::filesystem::path::preferred_separator);
+  out += name;
+  return out;
+}
+
+}  // namespace fw

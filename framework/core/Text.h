@@ -1,0 +1,41 @@
+// Bounded text helpers for the fixed-width fields of the program.
+//
+// Every copy into a char[N] field goes through CopyText: it copies at most
+// N-1 bytes, always terminates, and never writes past N. A text that does not
+// fit is cut at N-1 bytes. Use the array overload wherever the destination is
+// a real array, so the capacity cannot be given wrong.
+//
+//   char szName[32];
+//   fw::CopyText(szName, someText);          // capacity from the array
+//   fw::CopyText(buf, cap, someText);        // raw buffer of known size
+//   std::string p = fw::JoinPath(dir, "config.dmc");
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace fw {
+
+// Copies src into dst[0..cap), cut to cap-1 bytes and terminated. Returns
+// the number of bytes copied (without the terminator). cap 0 writes nothing.
+std::size_t CopyText(char* dst, std::size_t cap, std::string_view src);
+
+template <std::size_t N>
+std::size_t CopyText(char (&dst)[N], std::string_view src) {
+  return CopyText(dst, N, src);
+}
+
+// Length of a field that may lack its terminator: never reads past cap.
+std::size_t FieldLength(const char* field, std::size_t cap);
+
+template <std::size_t N>
+std::string_view FieldText(const char (&field)[N]) {
+  return std::string_view(field, FieldLength(field, N));
+}
+
+// dir + native separator + name. An empty dir gives "/name", the root of the
+// file system, as a directory text of "" followed by a separator would.
+std::string JoinPath(std::string_view dir, std::string_view name);
+
+}  // namespace fw

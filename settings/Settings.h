@@ -1,0 +1,119 @@
+// The settings record, its defaults and its file config.dmc.
+//
+// g_settings is the one SettingsRecord of the run; g_mapList holds the map
+// rotation, g_settings.nMapCount of its slots in use. config.dmc in the
+// program directory holds the 580-byte record, then the used map slots of 32
+// bytes each, little-endian, exactly as laid out below.
+//
+//   g_programDir = <working directory at start-up>;
+//   LoadSettings();          // or the defaults, installed and saved
+//   ... change g_settings ...
+//   SaveSettings();          // a failure only sets g_saveFailed
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+enum GameType : std::int32_t {
+  GAME_MOD_CTF = 0,
+  GAME_Q3_CTF = 1,
+  GAME_Q3_TEAM_DM = 2,
+  GAME_Q3_DM = 3,
+  GAME_Q3_TOURNAMENT = 4,
+};
+
+inline constexpr std::uint32_t SETTINGS_MAGIC = 0x3F8147AE;  // the float 1.01
+inline constexpr int MAX_MAPS = 64;
+inline constexpr int MAP_NAME_LEN = 32;
+
+struct SettingsRecord {
+  std::uint32_t dwMagic;
+  char szGameDir[128];
+  char szLogDir[128];
+  std::int32_t nMapCount;
+  std::int32_t nGameType;
+  char szHostName[32];
+  char szLogName[32];
+  char szMotd[128];
+  char szRconPassword[16];
+  char szPrivatePassword[16];
+  std::int32_t nMaxRate;
+  std::int32_t nFragLimit;
+  std::int32_t nTimeLimit;
+  std::int32_t nMaxClients;
+  std::int32_t nQuadFactor;
+  std::int32_t nWeaponRespawn;
+  std::int32_t bForceRespawn;
+  std::int32_t nInactivity;
+  std::int32_t bPrivateClients;
+  std::int32_t bPure;
+  std::int32_t bAllowVote;
+  std::int32_t bSyncClients;
+  std::int32_t bDedicated;
+  std::int32_t bCheats;
+  std::int32_t nPort;
+  std::int32_t nDmFlags;
+  std::int32_t nCaptureLimit;
+  std::int32_t bFriendlyFire;
+  std::int32_t nGrappleType;
+  std::int32_t bInstaGib;
+  std::int32_t nBotMinPlayers;
+  std::int32_t nBotSkill;
+};
+
+// The record is the file layout: size and offsets are part of config.dmc.
+static_assert(sizeof(SettingsRecord) == 580);
+static_assert(offsetof(SettingsRecord, szGameDir) == 0x004);
+static_assert(offsetof(SettingsRecord, szLogDir) == 0x084);
+static_assert(offsetof(SettingsRecord, nMapCount) == 0x104);
+static_assert(offsetof(SettingsRecord, nGameType) == 0x108);
+static_assert(offsetof(SettingsRecord, szHostName) == 0x10C);
+static_assert(offsetof(SettingsRecord, szLogName) == 0x12C);
+static_assert(offsetof(SettingsRecord, szMotd) == 0x14C);
+static_assert(offsetof(SettingsRecord, szRconPassword) == 0x1CC);
+static_assert(offsetof(SettingsRecord, szPrivatePassword) == 0x1DC);
+static_assert(offsetof(SettingsRecord, nMaxRate) == 0x1EC);
+static_assert(offsetof(SettingsRecord, nFragLimit) == 0x1F0);
+static_assert(offsetof(SettingsRecord, nTimeLimit) == 0x1F4);
+static_assert(offsetof(SettingsRecord, nMaxClients) == 0x1F8);
+static_assert(offsetof(SettingsRecord, nQuadFactor) == 0x1FC);
+static_assert(offsetof(SettingsRecord, nWeaponRespawn) == 0x200);
+static_assert(offsetof(SettingsRecord, bForceRespawn) == 0x204);
+static_assert(offsetof(SettingsRecord, nInactivity) == 0x208);
+static_assert(offsetof(SettingsRecord, bPrivateClients) == 0x20C);
+static_assert(offsetof(SettingsRecord, bPure) == 0x210);
+static_assert(offsetof(SettingsRecord, bAllowVote) == 0x214);
+static_assert(offsetof(SettingsRecord, bSyncClients) == 0x218);
+static_assert(offsetof(SettingsRecord, bDedicated) == 0x21C);
+static_assert(offsetof(SettingsRecord, bCheats) == 0x220);
+static_assert(offsetof(SettingsRecord, nPort) == 0x224);
+static_assert(offsetof(SettingsRecord, nDmFlags) == 0x228);
+static_assert(offsetof(SettingsRecord, nCaptureLimit) == 0x22C);
+static_assert(offsetof(SettingsRecord, bFriendlyFire) == 0x230);
+static_assert(offsetof(SettingsRecord, nGrappleType) == 0x234);
+static_assert(offsetof(SettingsRecord, bInstaGib) == 0x238);
+static_assert(offsetof(SettingsRecord, nBotMinPlayers) == 0x23C);
+static_assert(offsetof(SettingsRecord, nBotSkill) == 0x240);
+
+extern SettingsRecord g_settings;
+extern const SettingsRecord g_defaultSettings;
+extern char g_mapList[MAX_MAPS][MAP_NAME_LEN];
+
+// The working directory as the main dialog found it when it opened, whole
+// however long; config.dmc lives there.
+extern std::string g_programDir;
+// 1 once a save could not open config.dmc for writing; never set back.
+extern int g_saveFailed;
+
+// Shared buffer in which texts are put together just before use. Anything
+// may overwrite it; always format into it with snprintf and its size.
+inline constexpr std::size_t SCRATCH_LEN = 1024;
+extern char g_scratch[SCRATCH_LEN];
+
+void LoadSettings();
+void SaveSettings();
+void ResetSettings();
+
+// Writes vexmoor.bat and vexmoor.cfg under g_settings.szGameDir.
+void WriteServerFiles();
