@@ -1,0 +1,92 @@
+// Field scanning for server log lines, by hand and without copying.
+//
+// The log formats are read field by field with the rules of the C library's
+// scanf conversions, so a line is accepted or ignored exactly as such a
+// format would decide:
+//   ScanInt    like %d: skips white space (' ' \t \n \v \f \r), takes an
+//              optional sign and at least one digit. A value beyond the int
+//              range saturates at INT_MIN / INT_MAX, so hostile numbers give
+//              a fixed, in-range result.
+//   ScanChar   a literal character of the format (no white space skipped).
+//   ScanToken  like %s: skips white space, then takes one or more bytes up
+//              to the next white space or the end of the text. Nothing is
+//              copied; the token is returned as pointer and length.
+//
+//   const char* p = line;
+//   int minutes, seconds;
+//   if (ScanInt(p, &minutes) && ScanChar(p, ':') && ScanInt(p, &seconds)) ...
+//
+// Each function advances p past what it read and returns false when the
+// field cannot be read (p is then unspecified).
+#pragma once
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+
+namespace logfields {
+
+inline bool IsSpace(unsigned char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+inline void SkipSpace(const char*& p) {
+  while (IsSpace(static_cast<unsigned char>(*p))) ++p;
+}
+
+inline bool ScanInt(const char*& p, std::int32_t* out) {
+  SkipSpace(p);
+  bool negative = false;
+  if (*p == '+' || *p == '-') {
+    negative = *p == '-';
+    ++p;
+  }
+  if (*p < '0' || *p > '9') return false;
+  // Magnitudes past 2^31 are held at 2^31, so the sum never overflows.
+  std::int64_t value = 0;
+  do {
+    if (value <= INT32_MAX) value = value * 10 + (*p - '0');
+    ++p;
+  } while (*p >= '0' && *p <= '9');
+  if (negative) value = -value;
+  if (value > INT32_MAX) value = INT32_MAX;
+  if (value < INT32_MIN) value = INT32_MIN;
+  *out = static_cast<std::int32_t>(value);
+  return true;
+}
+
+inline bool ScanChar(const char*& p, char c) {
+  if (*p != c) return false;
+  ++p;
+  return true;
+}
+
+inline bool ScanToken(const char*& p, const char** start, std::size_t* len) {
+  SkipSpace(p);
+  const char* s = p;
+  while (*p != '\0' && !IsSpace(static_cast<unsigned char>(*p))) ++p;
+  if (p == s) return false;
+  *start = s;
+  *len = static_cast<std::size_t>(p - s);
+  return true;
+}
+
+// "%d:%d": the time stamp at the head of a line, as game seconds
+// (minutes * 60 + seconds) held within the int range.
+inline bool ScanTime(const char*& p, std::int32_t* time) {
+  std::int32_t minutes = 0, seconds = 0;
+  if (!ScanInt(p, &minutes) || !ScanChar(p, ':') || !ScanInt(p, &seconds)) return false;
+  std::int64_t t = static_cast<std::int64_t>(minutes) * 60 + seconds;
+  if (t > INT32_MAX) t = INT32_MAX;
+  if (t < INT32_MIN) t = INT32_MIN;
+  *time = static_cast<std::int32_t>(t);
+  return true;
+}
+
+// "%d:%d%s": the time stamp and the keyword of a line.
+inline bool ScanHead(const char*& p, std::int32_t* time, const char** keyword,
+                     std::size_t* keywordLen) {
+  return ScanTime(p, time) && ScanToken(p, keyword, keywordLen);
+}
+
+}  // namespace logfields

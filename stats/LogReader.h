@@ -1,0 +1,53 @@
+// The statistics pass and the server log reader.
+//
+// RunPlayerStats is the whole pass over g_settings.szLogDir: it clears the
+// tables (ResetStats), reads every log file of the directory (the regular
+// files whose names end in ".log" in any case, in sorted name order), hands
+// each line by its keyword to the handlers of g_logEvents, ranks the result
+// (ComputeStats) and writes the pages (WriteStatsPages). It needs no window:
+// with no modeless factory or message handler installed it runs headless.
+//
+//   CopyText(g_settings.szLogDir, "/srv/q3/logs");
+//   RunPlayerStats();
+//
+// A line is the bytes up to its '\n' (a CR before it stays in the line); a
+// line longer than MAX_LOG_LINE characters is cut there and the rest of it
+// skipped; a last line without '\n' goes to no handler. The game state runs
+// on from one file into the next, so a game may span two files.
+#pragma once
+
+#include <cstdio>
+
+class CReadingDataDlg;
+
+inline constexpr int MAX_LOG_LINE = 511;  // characters kept of one line
+
+using LogEventHandler = void (*)(const char* line);
+
+struct LogEventEntry {
+  const char* pszKeyword;      // the line's keyword; null in the end entry
+  LogEventHandler pfnHandler;  // receives the whole line; null in the end entry
+};
+
+// Twelve keywords and their handlers, then the end entry.
+extern const LogEventEntry g_logEvents[13];
+
+// The log that ParseLogFile is reading; null outside it.
+extern std::FILE* g_currentLog;
+// The running pass's progress dialog (null outside RunPlayerStats) and the
+// position of its bar.
+extern CReadingDataDlg* g_progressDlg;
+extern int g_progressPos;
+
+void RunPlayerStats();
+// The rankings and the clans, in the order in which they read each other.
+void ComputeStats();
+// Reads one file of g_settings.szLogDir (a name without directory) and hands
+// its lines to the handlers. A file that cannot be opened is skipped.
+void ParseLogFile(const char* name);
+// Reads one line ended by '\n' from stream into line (at least
+// MAX_LOG_LINE + 1 bytes), terminated and without the '\n': returns 1, or -1
+// at the end of the file.
+int ReadLogLine(std::FILE* stream, char* line);
+// Hands one line (terminated, without '\n') to the handlers of its keyword.
+void DispatchLogLine(const char* line);
