@@ -1,0 +1,3 @@
+brix_add_test(NAME StatsHtmlTest
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/StatsHtmlTest.cpp
+  LIBS brix_stats)
