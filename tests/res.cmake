@@ -1,1 +1,6 @@
 brix_add_test(NAME ResTemplateTest SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ResTemplateTest.cpp LIBS brix_res)
+brix_add_test(NAME ResArtTest SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ResArtTest.cpp LIBS brix_res)
+if(BRIX_GUI)
+  find_package(Qt6 REQUIRED COMPONENTS Gui)
+  brix_add_test(NAME ResArtQtTest SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ResArtQtTest.cpp LIBS brix_res Qt6::Gui GUI)
+endif()
