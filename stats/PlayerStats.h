@@ -4,6 +4,10 @@
 // table (LogReader.h), then ComputeStats (RankPlayers, RankRailers,
 // RankRocketeers, RankClanMembers, OrderClans) and at last the page writer
 // (StatsHtml.h), which reads these tables.
+//
+// Times and counts taken from a log are held within the int range: a hostile
+// line (a time of 99999999:99, a client number of 2^31) can neither overflow
+// a sum nor reach outside a table.
 #pragma once
 
 #include <cstdint>
@@ -98,7 +102,8 @@ void RankClanMembers();
 void OrderClans();
 int FindPlayerClan(const PlayerRecord& player);
 
-// Rankings and awards.
+// Rankings and awards. RankPlayers places every credited player exactly
+// once, however low its rate; the awards expect at least one credited player.
 void RankPlayers();
 void RankRailers();
 void RankRocketeers();
