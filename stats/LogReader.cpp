@@ -38,6 +38,7 @@ const LogEventEntry g_logEvents[13] = {
 std::FILE* g_currentLog = nullptr;
 CReadingDataDlg* g_progressDlg = nullptr;
 int g_progressPos = 0;
+std::uint64_t g_logLineCount = 0;
 
 namespace {
 
@@ -183,6 +184,7 @@ void ParseLogFile(const char* name) {
         carried = 0;
         pending = false;
       }
+      ++g_logLineCount;
       p = nl + 1;
     }
   }
@@ -202,6 +204,7 @@ void ComputeStats() {
 void RunPlayerStats() {
   CReadingDataDlg dlg(nullptr);
   ResetStats();
+  g_logLineCount = 0;
   std::vector<std::string> logs = ListLogFiles(std::string(fw::FieldText(g_settings.szLogDir)));
   if (logs.empty()) {
     fw::ShowMessage("ERROR Cannot find any log files!");

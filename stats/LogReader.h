@@ -16,6 +16,7 @@
 // on from one file into the next, so a game may span two files.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 class CReadingDataDlg;
@@ -38,6 +39,9 @@ extern std::FILE* g_currentLog;
 // position of its bar.
 extern CReadingDataDlg* g_progressDlg;
 extern int g_progressPos;
+// Lines ended by '\n' that the running or last pass has read (a count for
+// measuring tools; the pass itself does not use it).
+extern std::uint64_t g_logLineCount;
 
 void RunPlayerStats();
 // The rankings and the clans, in the order in which they read each other.
