@@ -3,6 +3,7 @@
 #include "stats/PlayerStats.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "app/ReadingDataDlg.h"
@@ -110,6 +111,48 @@ void ClearSlotKeepingName(PlayerRecord& slot) {
   std::memcpy(slot.szName, name, sizeof name);
 }
 
+// Name index of the player table, so that FindPlayer costs a hash and a
+// compare instead of a walk over up to 4096 names: open addressing over
+// the first g_indexedCount records, each slot holding a player index + 1
+// (0 = empty). It is rebuilt whenever g_playerCount differs from the count
+// it was built for (a new pass, records filled in by hand); OnGameEnd adds
+// each record it creates. Every candidate is compared in full, and a name
+// that several records share is indexed at its first record only.
+constexpr std::uint32_t kNameIndexSize = 2 * MAX_PLAYERS;  // a power of two
+std::int16_t g_nameIndex[kNameIndexSize];
+int g_indexedCount = -1;
+
+std::uint32_t NameHash(const char* name, std::size_t cap) {
+  std::uint32_t h = 2166136261u;
+  for (std::size_t i = 0; i < cap && name[i] != '\0'; ++i) {
+    h = (h ^ static_cast<unsigned char>(name[i])) * 16777619u;
+  }
+  return h;
+}
+
+// The index slot of name: the slot of its record, or the empty slot that
+// ends its probe.
+std::uint32_t NameSlot(const char* name, std::size_t cap) {
+  std::uint32_t slot = NameHash(name, cap) & (kNameIndexSize - 1);
+  while (g_nameIndex[slot] != 0 &&
+         std::strncmp(g_players[g_nameIndex[slot] - 1].szName, name, cap) != 0) {
+    slot = (slot + 1) & (kNameIndexSize - 1);
+  }
+  return slot;
+}
+
+void IndexPlayer(int player) {
+  std::uint32_t slot = NameSlot(g_players[player].szName, PLAYER_NAME_LEN);
+  if (g_nameIndex[slot] == 0) g_nameIndex[slot] = static_cast<std::int16_t>(player + 1);
+}
+
+void RebuildNameIndex() {
+  std::memset(g_nameIndex, 0, sizeof g_nameIndex);
+  int count = g_playerCount < 0 ? 0 : (g_playerCount > MAX_PLAYERS ? MAX_PLAYERS : g_playerCount);
+  for (int i = 0; i < count; ++i) IndexPlayer(i);
+  g_indexedCount = g_playerCount;
+}
+
 }  // namespace
 
 void ResetStats() {
@@ -123,13 +166,20 @@ void ResetStats() {
   g_playerCount = 0;
   g_clanCount = 0;
   g_gameAccounted = 0;
+  g_indexedCount = -1;
 }
 
 int FindPlayer(const char* name) {
-  for (int i = 0; i < g_playerCount; ++i) {
-    if (std::strcmp(g_players[i].szName, name) == 0) return i;
+  if (g_indexedCount != g_playerCount) RebuildNameIndex();
+  if (std::strlen(name) >= PLAYER_NAME_LEN) {
+    // Longer than any record holds: only an unterminated record could match.
+    for (int i = 0; i < g_playerCount; ++i) {
+      if (std::strcmp(g_players[i].szName, name) == 0) return i;
+    }
+    return -1;
   }
-  return -1;
+  int entry = g_nameIndex[NameSlot(name, PLAYER_NAME_LEN)];
+  return entry == 0 ? -1 : entry - 1;
 }
 
 void MergeSlotIntoPlayer(int player, int slot) {
@@ -167,6 +217,10 @@ void OnGameEnd(const char* line) {
       ExtractClanTag(player);
       MergeSlotIntoPlayer(player, s);
       ++g_playerCount;
+      if (g_indexedCount == player) {
+        IndexPlayer(player);
+        g_indexedCount = g_playerCount;
+      }
     }
   }
   g_gameAccounted = 1;
