@@ -1,0 +1,205 @@
+#include "framework/qt/Controls.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSlider>
+
+#include "framework/core/Template.h"
+#include "framework/qt/AnimateCtrl.h"
+#include "framework/qt/Widgets.h"
+
+namespace fw {
+
+using detail::FromQ;
+using detail::ToQ;
+
+void Wnd::EnableWindow(bool enable) {
+  if (QWidget* w = Widget()) w->setEnabled(enable);
+}
+
+bool Wnd::IsWindowEnabled() const {
+  QWidget* w = Widget();
+  return w && w->isEnabled();
+}
+
+void Wnd::ShowWindow(bool show) {
+  if (QWidget* w = Widget()) w->setVisible(show);
+}
+
+bool Wnd::IsWindowVisible() const {
+  QWidget* w = Widget();
+  return w && w->isVisible();
+}
+
+void Wnd::SetWindowText(const std::string& text) {
+  QWidget* w = Widget();
+  if (!w) return;
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    e->setText(ToQ(text));
+  } else if (auto* m = dynamic_cast<detail::MultiLineEdit*>(w)) {
+    m->SetTextAsIs(ToQ(text));
+  } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    b->setText(ToQ(text));
+  } else if (auto* l = qobject_cast<QLabel*>(w)) {
+    l->setText(ToQ(text));
+  } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+    g->setTitle(ToQ(text));
+  } else {
+    w->setWindowTitle(ToQ(text));
+  }
+}
+
+std::string Wnd::GetWindowText() const {
+  QWidget* w = Widget();
+  if (!w) return {};
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return FromQ(e->text());
+  if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return FromQ(m->toPlainText());
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return FromQ(b->text());
+  if (auto* l = qobject_cast<QLabel*>(w)) return FromQ(l->text());
+  if (auto* g = qobject_cast<QGroupBox*>(w)) return FromQ(g->title());
+  return FromQ(w->windowTitle());
+}
+
+void Wnd::SetFocus() {
+  if (QWidget* w = Widget()) w->setFocus(Qt::OtherFocusReason);
+}
+
+void ButtonCtrl::SetCheck(int state) {
+  if (auto* b = qobject_cast<QAbstractButton*>(Widget())) b->setChecked(state != 0);
+}
+
+int ButtonCtrl::GetCheck() const {
+  auto* b = qobject_cast<QAbstractButton*>(Widget());
+  return b && b->isChecked() ? 1 : 0;
+}
+
+void EditCtrl::SetLimitText(int bytes) {
+  QWidget* w = Widget();
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    if (auto* rules = dynamic_cast<detail::EditRules*>(const_cast<QValidator*>(e->validator())))
+      rules->SetLimit(bytes);
+  } else if (auto* m = dynamic_cast<detail::MultiLineEdit*>(w)) {
+    m->SetLimit(bytes);
+  }
+}
+
+int EditCtrl::GetLimitText() const {
+  QWidget* w = Widget();
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    if (auto* rules = dynamic_cast<const detail::EditRules*>(e->validator())) return rules->Limit();
+  } else if (auto* m = dynamic_cast<detail::MultiLineEdit*>(w)) {
+    return m->Limit();
+  }
+  return 0;
+}
+
+void EditCtrl::SetSelAll() {
+  QWidget* w = Widget();
+  if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+  if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->selectAll();
+}
+
+void EditCtrl::SetReadOnly(bool on) {
+  QWidget* w = Widget();
+  if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(on);
+  if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setReadOnly(on);
+}
+
+void ProgressCtrl::SetRange(int lower, int upper) {
+  if (auto* p = qobject_cast<QProgressBar*>(Widget())) p->setRange(lower, upper);
+}
+
+void ProgressCtrl::SetPos(int pos) {
+  if (auto* p = qobject_cast<QProgressBar*>(Widget())) {
+    p->setValue(std::clamp(pos, p->minimum(), p->maximum()));
+    p->repaint();
+  }
+}
+
+int ProgressCtrl::GetPos() const {
+  auto* p = qobject_cast<QProgressBar*>(Widget());
+  return p ? p->value() : 0;
+}
+
+void SliderCtrl::SetRange(int min, int max, bool redraw) {
+  if (auto* s = qobject_cast<QSlider*>(Widget())) {
+    QSignalBlocker block(s);
+    s->setRange(min, max);
+    if (redraw) s->update();
+  }
+}
+
+void SliderCtrl::SetPos(int pos) {
+  if (auto* s = qobject_cast<QSlider*>(Widget())) {
+    QSignalBlocker block(s);
+    s->setValue(std::clamp(pos, s->minimum(), s->maximum()));
+  }
+}
+
+int SliderCtrl::GetPos() const {
+  auto* s = qobject_cast<QSlider*>(Widget());
+  return s ? s->value() : 0;
+}
+
+int SliderCtrl::GetRangeMin() const {
+  auto* s = qobject_cast<QSlider*>(Widget());
+  return s ? s->minimum() : 0;
+}
+
+int SliderCtrl::GetRangeMax() const {
+  auto* s = qobject_cast<QSlider*>(Widget());
+  return s ? s->maximum() : 0;
+}
+
+// ---- AnimateCtrl ----
+
+namespace {
+detail::AnimationView* View(QWidget* w) { return dynamic_cast<detail::AnimationView*>(w); }
+}  // namespace
+
+bool AnimateCtrl::Open(int aviResourceId) {
+  auto* v = View(Widget());
+  if (!v) return false;
+  const BinaryResource* r = FindBinaryResource("AVI", aviResourceId);
+  if (!r) {
+    v->Close();
+    return false;
+  }
+  return v->Open(r->data, r->size);
+}
+
+bool AnimateCtrl::Play(int from, int to, int repeat) {
+  auto* v = View(Widget());
+  return v && v->Play(from, to, repeat);
+}
+
+bool AnimateCtrl::Stop() {
+  auto* v = View(Widget());
+  if (!v) return false;
+  v->Stop();
+  return true;
+}
+
+void AnimateCtrl::Close() {
+  if (auto* v = View(Widget())) v->Close();
+}
+
+bool AnimateCtrl::IsPlaying() const {
+  auto* v = View(Widget());
+  return v && v->IsPlaying();
+}
+
+int AnimateCtrl::FrameCount() const {
+  auto* v = View(Widget());
+  return v ? v->FrameCount() : 0;
+}
+
+int AnimateCtrl::CurrentFrame() const {
+  auto* v = View(Widget());
+  return v ? v->CurrentFrame() : 0;
+}
+
+}  // namespace fw

@@ -1,0 +1,94 @@
+// Handles to the controls of a dialog.
+//
+// A control object is a dialog member that a data exchange binds to its
+// control (fw::DdxControl), or a handle fetched by id (Dialog::GetDlgItem).
+// Before it is bound, or after the dialog's window is gone, every call does
+// nothing and every query answers 0 / "" / false.
+//
+//   fw::EditCtrl m_display;                 // member of a page
+//   fw::DdxControl(dx, 1035, m_display);    // in DoDataExchange
+//   m_display.SetWindowText("12");
+//   m_slider.SetRange(0, 4); m_slider.SetPos(2); int p = m_slider.GetPos();
+//
+// Texts are UTF-8; a length counts bytes. List boxes are fw::ListBox models
+// (framework/core/ListBox.h), the animation control is in AnimateCtrl.h.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace fw {
+
+// Shared between a dialog and the handles of its controls: the dialog
+// clears it when its window goes, so a handle never points at a dead widget.
+struct WidgetRef {
+  QWidget* widget = nullptr;
+  int id = -1;
+};
+
+class Wnd {
+ public:
+  Wnd() = default;
+  explicit Wnd(std::shared_ptr<WidgetRef> ref) : ref_(std::move(ref)) {}
+  virtual ~Wnd() = default;
+
+  // Binds the handle (DdxControl does this); the previous binding is dropped.
+  void Attach(std::shared_ptr<WidgetRef> ref) { ref_ = std::move(ref); }
+  bool IsBound() const { return Widget() != nullptr; }
+  QWidget* Widget() const { return ref_ ? ref_->widget : nullptr; }
+  int GetDlgCtrlID() const { return ref_ ? ref_->id : -1; }
+
+  void EnableWindow(bool enable);
+  bool IsWindowEnabled() const;
+  void ShowWindow(bool show);
+  bool IsWindowVisible() const;
+  // Window text: a label, a button's text or an edit's contents.
+  void SetWindowText(const std::string& text);
+  std::string GetWindowText() const;
+  void SetFocus();
+
+ private:
+  std::shared_ptr<WidgetRef> ref_;
+};
+
+// Push button, check box or radio button.
+class ButtonCtrl : public Wnd {
+ public:
+  using Wnd::Wnd;
+  void SetCheck(int state);  // 0 clear, non-zero ticked
+  int GetCheck() const;      // 0 or 1
+};
+
+class EditCtrl : public Wnd {
+ public:
+  using Wnd::Wnd;
+  // Most bytes (UTF-8) that typing or pasting may bring the text to; 0 none.
+  void SetLimitText(int bytes);
+  int GetLimitText() const;
+  void SetSelAll();  // selects the whole text
+  void SetReadOnly(bool on);
+};
+
+class ProgressCtrl : public Wnd {
+ public:
+  using Wnd::Wnd;
+  void SetRange(int lower, int upper);  // default 0..100
+  void SetPos(int pos);                 // clamped into the range
+  int GetPos() const;
+};
+
+// Horizontal slider (trackbar). A move by the operator notifies the dialog:
+// Dialog::OnHScroll and a message-map entry {kHScroll, id, ...}.
+class SliderCtrl : public Wnd {
+ public:
+  using Wnd::Wnd;
+  void SetRange(int min, int max, bool redraw = false);  // default 0..100
+  void SetPos(int pos);  // clamped into the range; notifies nobody
+  int GetPos() const;
+  int GetRangeMin() const;
+  int GetRangeMax() const;
+};
+
+}  // namespace fw

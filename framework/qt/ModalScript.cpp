@@ -1,0 +1,166 @@
+#include "framework/qt/ModalScript.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabBar>
+
+#include "framework/core/MessageBox.h"
+#include "framework/qt/Dialog.h"
+#include "framework/qt/PropertySheet.h"
+#include "framework/qt/SystemMenu.h"
+#include "framework/qt/Widgets.h"
+
+namespace fw {
+
+namespace {
+ModalScript*& CurrentScript() {
+  static ModalScript* current = nullptr;
+  return current;
+}
+
+std::string Where(ModalHost& host) {
+  return host.AsSheet() ? "sheet" : "dialog " + std::to_string(host.TemplateId());
+}
+}  // namespace
+
+ModalScript::ModalScript() : previous_(CurrentScript()) { CurrentScript() = this; }
+
+ModalScript::~ModalScript() { CurrentScript() = previous_; }
+
+ModalScript* ModalScript::Current() { return CurrentScript(); }
+
+ModalScript::Action ModalScript::TakeAction() {
+  Action a = std::move(actions_.front());
+  actions_.pop_front();
+  return a;
+}
+
+bool ModalScript::TakeFileAnswer(std::string& path) {
+  if (files_.empty()) {
+    AddError("file dialog opened with no answer queued");
+    return false;
+  }
+  auto [ok, p] = files_.front();
+  files_.pop_front();
+  path = p;
+  return ok;
+}
+
+ModalScript& ModalScript::Click(int id) {
+  return Run([this, id](ModalHost& host) {
+    auto* b = qobject_cast<QAbstractButton*>(host.Control(id));
+    if (!b) return AddError(Where(host) + ": no button " + std::to_string(id));
+    if (!b->isEnabled()) return AddError(Where(host) + ": button " + std::to_string(id) + " is disabled");
+    b->click();
+  });
+}
+
+ModalScript& ModalScript::Type(int id, std::string text) {
+  return Run([this, id, text](ModalHost& host) {
+    QWidget* w = host.Control(id);
+    QString q = detail::ToQ(text);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      e->setFocus();
+      e->selectAll();
+      if (q.isEmpty()) e->del();
+      for (qsizetype i = 0; i < q.size(); ++i) {
+        qsizetype len = q[i].isHighSurrogate() && i + 1 < q.size() ? 2 : 1;
+        e->insert(q.mid(i, len));
+        i += len - 1;
+      }
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+      m->setFocus();
+      m->selectAll();
+      if (q.isEmpty()) m->textCursor().removeSelectedText();
+      for (qsizetype i = 0; i < q.size(); ++i) {
+        qsizetype len = q[i].isHighSurrogate() && i + 1 < q.size() ? 2 : 1;
+        m->insertPlainText(q.mid(i, len));
+        i += len - 1;
+      }
+    } else {
+      AddError(Where(host) + ": no edit " + std::to_string(id));
+    }
+  });
+}
+
+ModalScript& ModalScript::SetText(int id, std::string text) {
+  return Run([this, id, text](ModalHost& host) {
+    QWidget* w = host.Control(id);
+    if (!w) return AddError(Where(host) + ": no control " + std::to_string(id));
+    if (Dialog* d = host.AsDialog()) return d->SetDlgItemText(id, text);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(detail::ToQ(text));
+    else if (auto* m = dynamic_cast<detail::MultiLineEdit*>(w)) m->SetTextAsIs(detail::ToQ(text));
+  });
+}
+
+ModalScript& ModalScript::Command(int id) {
+  return Run([this, id](ModalHost& host) {
+    QWidget* win = host.Window();
+    auto* bar = win ? win->findChild<QMenuBar*>() : nullptr;
+    if (bar) {
+      for (QAction* a : bar->findChildren<QAction*>()) {
+        if (a->property("fwCommand").isValid() && a->property("fwCommand").toInt() == id) {
+          a->trigger();
+          return;
+        }
+      }
+    }
+    AddError(Where(host) + ": no menu command " + std::to_string(id));
+  });
+}
+
+ModalScript& ModalScript::SysCommand(unsigned id) {
+  return Run([this, id](ModalHost& host) {
+    Dialog* d = host.AsDialog();
+    SystemMenu* menu = d ? d->GetSystemMenu() : nullptr;
+    if (menu && id == kScClose) return d->SendSysCommand(id);
+    if (menu)
+      for (const SystemMenu::Item& item : menu->Items())
+        if (item.id == id && id != 0) return d->SendSysCommand(id);
+    AddError(Where(host) + ": no system-menu item " + std::to_string(id));
+  });
+}
+
+ModalScript& ModalScript::SelectTab(int index) {
+  return Run([this, index](ModalHost& host) {
+    QWidget* win = host.Window();
+    auto* tabs = win ? win->findChild<QTabBar*>() : nullptr;
+    if (!host.AsSheet() || !tabs || index < 0 || index >= tabs->count())
+      return AddError(Where(host) + ": no tab " + std::to_string(index));
+    tabs->setCurrentIndex(index);
+  });
+}
+
+ModalScript& ModalScript::Ok() {
+  return Run([](ModalHost& host) {
+    if (PropertySheet* s = host.AsSheet()) s->PressButton(kIdOk);
+    else if (Dialog* d = host.AsDialog()) d->SendCommand(kCommand, kIdOk);
+  });
+}
+
+ModalScript& ModalScript::Cancel() {
+  return Run([](ModalHost& host) {
+    if (PropertySheet* s = host.AsSheet()) s->PressButton(kIdCancel);
+    else if (Dialog* d = host.AsDialog()) d->SendCommand(kCommand, kIdCancel);
+  });
+}
+
+ModalScript& ModalScript::Run(Action action) {
+  actions_.push_back(std::move(action));
+  return *this;
+}
+
+ModalScript& ModalScript::FileAnswer(std::string path) {
+  files_.emplace_back(true, std::move(path));
+  return *this;
+}
+
+ModalScript& ModalScript::FileCancel() {
+  files_.emplace_back(false, std::string());
+  return *this;
+}
+
+}  // namespace fw

@@ -1,0 +1,99 @@
+// Test seam: drives modal dialogs, sheets and file dialogs without a
+// modal loop.
+//
+// While a ModalScript is alive, DoModal of a dialog or sheet does not block:
+// it shows the window, then takes actions from the script's queue, one after
+// another, until the dialog ends. An action that opens a nested dialog lets
+// that dialog take the next actions. A dialog still open when the queue is
+// empty is cancelled and the fact is recorded in Errors(), so a test never
+// hangs. File dialogs take the queued file answers. Message boxes are seen
+// through fw::MessageRecorder (framework/core/MessageBox.h).
+//
+//   fw::ModalScript script;
+//   script.Command(32773)           // main dialog: Help, About
+//         .Click(fw::kIdOk)         // the About box: OK
+//         .Click(fw::kIdOk);        // main dialog: Exit
+//   dlg.DoModal();
+//   EXPECT_TRUE(script.Errors().empty());
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace fw {
+
+class Dialog;
+class PropertySheet;
+
+// What an action sees: the modal dialog or sheet that runs it.
+class ModalHost {
+ public:
+  virtual ~ModalHost() = default;
+  virtual QWidget* Window() = 0;
+  // The control with that id: in the current page first for a sheet.
+  virtual QWidget* Control(int id) = 0;
+  virtual Dialog* AsDialog() { return nullptr; }
+  virtual PropertySheet* AsSheet() { return nullptr; }
+  // The template id of a dialog; 0 for a sheet.
+  virtual int TemplateId() { return 0; }
+};
+
+class ModalScript {
+ public:
+  using Action = std::function<void(ModalHost&)>;
+
+  ModalScript();
+  ~ModalScript();
+  ModalScript(const ModalScript&) = delete;
+  ModalScript& operator=(const ModalScript&) = delete;
+
+  // The script in force, or nullptr.
+  static ModalScript* Current();
+
+  // Clicks the enabled button (push, check or radio) with that id.
+  ModalScript& Click(int id);
+  // Replaces the edit's text by typing text character by character (the
+  // edit's own limits apply, as for the operator).
+  ModalScript& Type(int id, std::string text);
+  // Sets the edit's text as it stands, past every typing limit.
+  ModalScript& SetText(int id, std::string text);
+  // A menu command of the dialog.
+  ModalScript& Command(int id);
+  // Chooses the item id of the dialog's system menu.
+  ModalScript& SysCommand(unsigned id);
+  // Clicks tab index of a sheet (refused when the page does not validate).
+  ModalScript& SelectTab(int index);
+  // OK / Enter and Cancel / Escape of a dialog or sheet.
+  ModalScript& Ok();
+  ModalScript& Cancel();
+  ModalScript& Run(Action action);
+
+  // Answers for the next file dialogs: a path (kIdOk) or a cancel.
+  ModalScript& FileAnswer(std::string path);
+  ModalScript& FileCancel();
+
+  // Layer side.
+  bool HasAction() const { return !actions_.empty(); }
+  Action TakeAction();
+  bool TakeFileAnswer(std::string& path);  // false: cancel
+  void AddError(std::string error) { errors_.push_back(std::move(error)); }
+  void NoteOpened(int templateId) { opened_.push_back(templateId); }
+
+  const std::vector<std::string>& Errors() const { return errors_; }
+  // Template ids of the modal dialogs run, in order (0 for a sheet).
+  const std::vector<int>& Opened() const { return opened_; }
+  std::size_t Pending() const { return actions_.size(); }
+
+ private:
+  std::deque<Action> actions_;
+  std::deque<std::pair<bool, std::string>> files_;
+  std::vector<std::string> errors_;
+  std::vector<int> opened_;
+  ModalScript* previous_;
+};
+
+}  // namespace fw

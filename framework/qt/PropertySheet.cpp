@@ -1,0 +1,250 @@
+#include "framework/qt/PropertySheet.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "framework/core/MessageBox.h"
+#include "framework/core/Template.h"
+#include "framework/qt/DialogImpl.h"
+#include "framework/qt/ModalScript.h"
+#include "framework/qt/Widgets.h"
+
+namespace fw {
+
+using detail::FromQ;
+using detail::ToQ;
+
+std::string PropertyPage::Caption() const {
+  const DialogTemplate* t = Template();
+  return t && t->caption ? t->caption : "";
+}
+
+bool PropertyPage::OnSetActive() {
+  if (firstActive_) {
+    firstActive_ = false;
+    return true;
+  }
+  UpdateData(false);
+  return true;
+}
+
+bool PropertyPage::OnKillActive() { return UpdateData(true); }
+
+struct PropertySheet::Impl : detail::WindowOwner {
+  explicit Impl(PropertySheet& s) : self(s) {}
+  ~Impl() override { Destroy(); }
+
+  void Build(QWidget* parentWidget);
+  void Destroy();
+  void Activate(int index);
+  void OnTabChanged(int index);
+  void OnFrameCommand(int id) override { self.PressButton(id); }
+  void OnCloseRequest() override { self.PressButton(kIdCancel); }
+  void OnSystemMenu(const QPoint&) override {}
+
+  PropertySheet& self;
+  detail::DialogWindow* frame = nullptr;
+  QTabBar* tabs = nullptr;
+  QStackedWidget* stack = nullptr;
+  std::vector<QWidget*> holders;
+  int active = -1;
+  bool switching = false;
+  bool modal = false;
+  bool ended = false;
+  int result = kIdCancel;
+};
+
+void PropertySheet::Impl::Build(QWidget* parentWidget) {
+  Destroy();
+  frame = new detail::DialogWindow(this, parentWidget);
+  frame->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+  frame->setWindowTitle(ToQ(self.caption_));
+  auto* layout = new QVBoxLayout(frame);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  tabs = new QTabBar(frame);
+  tabs->setObjectName(QStringLiteral("tabs"));
+  tabs->setExpanding(false);
+  stack = new QStackedWidget(frame);
+  QSize biggest(0, 0);
+  for (PropertyPage* page : self.pages_) {
+    tabs->addTab(ToQ(page->Caption()));
+    auto* holder = new QWidget(stack);
+    stack->addWidget(holder);
+    holders.push_back(holder);
+    if (const DialogTemplate* t = page->Template()) biggest = biggest.expandedTo(detail::ClientSize(*t));
+  }
+  stack->setFixedSize(biggest);
+  layout->addWidget(tabs);
+  layout->addWidget(stack);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  struct B {
+    int id;
+    const char* text;
+  };
+  for (B b : {B{kIdOk, "OK"}, B{kIdCancel, "Cancel"}, B{kIdApplyNow, "&Apply"}}) {
+    auto* button = new QPushButton(QString::fromUtf8(b.text), frame);
+    button->setObjectName(QString::number(b.id));
+    button->setAutoDefault(false);
+    if (b.id == kIdOk) button->setDefault(true);
+    if (b.id == kIdApplyNow) button->setEnabled(false);
+    int id = b.id;
+    QObject::connect(button, &QPushButton::clicked, button, [this, id] { self.PressButton(id); });
+    buttons->addWidget(button);
+  }
+  layout->addLayout(buttons);
+  QObject::connect(tabs, &QTabBar::currentChanged, tabs, [this](int i) { OnTabChanged(i); });
+}
+
+void PropertySheet::Impl::Destroy() {
+  if (!frame) return;  // pages may be gone already: touch them only while shown
+  for (PropertyPage* page : self.pages_) {
+    page->DestroyWindow();
+    page->firstActive_ = true;
+  }
+  frame->Detach();
+  delete frame;
+  frame = nullptr;
+  tabs = nullptr;
+  stack = nullptr;
+  holders.clear();
+  active = -1;
+}
+
+void PropertySheet::Impl::Activate(int index) {
+  PropertyPage* page = self.pages_[index];
+  if (!page->HasWindow()) {
+    QWidget* holder = holders[index];
+    page->BuildAsChild(holder);
+    page->RunInitDialog();
+  }
+  active = index;
+  stack->setCurrentIndex(index);
+  if (QWidget* w = page->Window()) w->show();
+  page->OnSetActive();
+  switching = true;
+  tabs->setCurrentIndex(index);
+  switching = false;
+}
+
+void PropertySheet::Impl::OnTabChanged(int index) {
+  if (switching || index == active || index < 0) return;
+  if (active >= 0 && !self.pages_[active]->OnKillActive()) {
+    switching = true;
+    tabs->setCurrentIndex(active);
+    switching = false;
+    return;
+  }
+  Activate(index);
+}
+
+PropertySheet::PropertySheet(std::string caption, Dialog* parent, int startPage)
+    : caption_(std::move(caption)), parent_(parent), startPage_(startPage), impl_(std::make_unique<Impl>(*this)) {}
+
+PropertySheet::~PropertySheet() { impl_->Destroy(); }
+
+void PropertySheet::AddPage(PropertyPage* page) { pages_.push_back(page); }
+
+int PropertySheet::GetPageCount() const { return static_cast<int>(pages_.size()); }
+
+PropertyPage* PropertySheet::GetPage(int index) const {
+  return index >= 0 && index < GetPageCount() ? pages_[index] : nullptr;
+}
+
+int PropertySheet::GetActiveIndex() const { return impl_->active; }
+
+bool PropertySheet::SetActivePage(int index) {
+  if (!impl_->tabs || index < 0 || index >= GetPageCount()) return false;
+  impl_->tabs->setCurrentIndex(index);
+  return impl_->active == index;
+}
+
+QWidget* PropertySheet::Window() const { return impl_->frame; }
+
+std::vector<std::string> PropertySheet::TabTexts() const {
+  std::vector<std::string> out;
+  if (impl_->tabs) {
+    for (int i = 0; i < impl_->tabs->count(); ++i) out.push_back(FromQ(impl_->tabs->tabText(i)));
+  } else {
+    for (PropertyPage* p : pages_) out.push_back(p->Caption());
+  }
+  return out;
+}
+
+void PropertySheet::EndDialog(int result) {
+  impl_->result = result;
+  impl_->ended = true;
+  if (impl_->frame && impl_->modal) impl_->frame->done(result);
+}
+
+void PropertySheet::PressButton(int id) {
+  if (id == kIdOk) {
+    if (impl_->active >= 0 && !pages_[impl_->active]->OnKillActive()) return;
+    for (PropertyPage* p : pages_)
+      if (p->HasWindow()) p->OnOK();
+    EndDialog(kIdOk);
+  } else if (id == kIdCancel) {
+    for (PropertyPage* p : pages_)
+      if (p->HasWindow()) p->OnCancel();
+    EndDialog(kIdCancel);
+  }
+}
+
+namespace {
+
+class SheetHost : public ModalHost {
+ public:
+  explicit SheetHost(PropertySheet& s) : s_(s) {}
+  QWidget* Window() override { return s_.Window(); }
+  QWidget* Control(int id) override {
+    if (PropertyPage* p = s_.GetPage(s_.GetActiveIndex()))
+      if (QWidget* w = p->ControlWidget(id)) return w;
+    return s_.Window() ? s_.Window()->findChild<QWidget*>(QString::number(id)) : nullptr;
+  }
+  PropertySheet* AsSheet() override { return &s_; }
+
+ private:
+  PropertySheet& s_;
+};
+
+}  // namespace
+
+int PropertySheet::DoModal() {
+  if (pages_.empty()) return -1;
+  impl_->Build(parent_ ? parent_->Window() : nullptr);
+  impl_->modal = true;
+  impl_->ended = false;
+  impl_->result = kIdCancel;
+  int start = startPage_ >= 0 && startPage_ < GetPageCount() ? startPage_ : 0;
+  impl_->Activate(start);
+  if (ModalScript* script = ModalScript::Current()) {
+    script->NoteOpened(0);
+    impl_->frame->show();
+    QApplication::processEvents();
+    SheetHost host(*this);
+    while (!impl_->ended) {
+      if (!script->HasAction()) {
+        script->AddError("sheet \"" + caption_ + "\" left open with no action queued");
+        EndDialog(kIdCancel);
+        break;
+      }
+      ModalScript::Action action = script->TakeAction();
+      action(host);
+      QApplication::processEvents();
+    }
+  } else {
+    impl_->frame->setWindowModality(Qt::ApplicationModal);
+    impl_->frame->exec();
+  }
+  int result = impl_->result;
+  impl_->modal = false;
+  impl_->Destroy();
+  return result;
+}
+
+}  // namespace fw

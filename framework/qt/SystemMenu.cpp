@@ -1,0 +1,7 @@
+#include "framework/qt/SystemMenu.h"
+
+namespace fw {
+
+SystemMenu::SystemMenu() = default;
+
+}  // namespace fw

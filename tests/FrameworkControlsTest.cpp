@@ -1,0 +1,199 @@
+// Controls: list boxes bound to their models, the slider, progress bars,
+// modeless windows, the AVI reader and the animation control.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QSlider>
+#include <QTest>
+
+#include "framework/core/ListBox.h"
+#include "framework/core/Modeless.h"
+#include "framework/qt/AnimateCtrl.h"
+#include "framework/qt/App.h"
+#include "framework/qt/AviClip.h"
+#include "framework/qt/DataExchange.h"
+#include "framework/qt/Dialog.h"
+#include "tests/FrameworkTestRes.h"
+
+namespace {
+
+class FrameworkControls : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { fwtest::EnsureApp(); }
+};
+
+class ListsDlg : public fw::Dialog {
+ public:
+  ListsDlg() : fw::Dialog(905) {}
+  fw::ListBox m_available;
+  fw::ListBox m_current;
+  fw::SliderCtrl m_slider;
+  std::vector<int> scrolls;
+
+ protected:
+  void DoDataExchange(fw::DataExchange& dx) override {
+    fw::DdxControl(dx, 1071, m_available);
+    fw::DdxControl(dx, 1072, m_current);
+    fw::DdxControl(dx, 1084, m_slider);
+  }
+  void OnHScroll(int, int pos, int id) override {
+    scrolls.push_back(pos);
+    EXPECT_EQ(id, 1084);
+  }
+};
+
+TEST_F(FrameworkControls, ListBoxesMirrorTheirModelsBothWays) {
+  ListsDlg dlg;
+  dlg.m_current.AddString("before");  // contents from before binding show
+  ASSERT_TRUE(dlg.Create());
+  auto* avail = qobject_cast<QListWidget*>(dlg.ControlWidget(1071));
+  auto* cur = qobject_cast<QListWidget*>(dlg.ControlWidget(1072));
+  ASSERT_TRUE(avail && cur);
+  EXPECT_EQ(dlg.m_available.Flags(), fw::ListBox::kSorted | fw::ListBox::kMultiSel);
+  EXPECT_EQ(dlg.m_current.Flags(), unsigned{fw::ListBox::kMultiSel});
+  for (const char* name : {"q3dm17", "Q3CTF1", "abc", "q3dm17"}) dlg.m_available.AddString(name);
+  ASSERT_EQ(avail->count(), 4);
+  EXPECT_EQ(avail->item(0)->text(), QStringLiteral("abc"));
+  EXPECT_EQ(avail->item(1)->text(), QStringLiteral("Q3CTF1"));
+  EXPECT_EQ(cur->item(0)->text(), QStringLiteral("before"));
+  // Clicks toggle entries one by one.
+  dlg.Window()->show();
+  auto clickRow = [&](QListWidget* w, int row) {
+    QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, w->visualItemRect(w->item(row)).center());
+  };
+  clickRow(avail, 1);
+  clickRow(avail, 3);
+  clickRow(avail, 1);
+  int sel[8];
+  ASSERT_EQ(dlg.m_available.GetSelItems(8, sel), 1);
+  EXPECT_EQ(sel[0], 3);
+  dlg.m_available.SelItemRange(false, 0, dlg.m_available.GetCount() - 1);
+  EXPECT_TRUE(avail->selectedItems().isEmpty());
+  dlg.m_available.SetSel(2, true);
+  EXPECT_TRUE(avail->item(2)->isSelected());
+  dlg.m_available.DeleteString(0);
+  EXPECT_EQ(avail->count(), 3);
+  EXPECT_TRUE(avail->item(1)->isSelected());
+  dlg.DestroyWindow();
+  dlg.m_available.AddString("after the window");  // no widget: no harm
+  EXPECT_EQ(dlg.m_available.GetCount(), 4);
+}
+
+TEST_F(FrameworkControls, SliderRangePositionAndScrollNotice) {
+  ListsDlg dlg;
+  EXPECT_EQ(dlg.m_slider.GetPos(), 0);  // unbound: does nothing
+  dlg.m_slider.SetPos(3);
+  ASSERT_TRUE(dlg.Create());
+  EXPECT_EQ(dlg.m_slider.GetRangeMax(), 100);  // the control's default range
+  dlg.m_slider.SetRange(0, 4);
+  for (auto [set, got] : std::vector<std::pair<int, int>>{{2, 2}, {0, 0}, {4, 4}, {9, 4}, {-3, 0}}) {
+    dlg.m_slider.SetPos(set);
+    EXPECT_EQ(dlg.m_slider.GetPos(), got) << set;
+  }
+  EXPECT_TRUE(dlg.scrolls.empty());  // the program's own moves notify nobody
+  auto* s = qobject_cast<QSlider*>(dlg.ControlWidget(1084));
+  dlg.Window()->show();
+  s->setFocus();
+  QTest::keyClick(s, Qt::Key_Right);
+  QApplication::processEvents();
+  ASSERT_FALSE(dlg.scrolls.empty());
+  EXPECT_EQ(dlg.scrolls.back(), 1);
+  EXPECT_EQ(dlg.m_slider.GetPos(), 1);
+}
+
+TEST_F(FrameworkControls, ModelessWindowsFromTheFactory) {
+  fw::InstallQtHandlers();
+  {
+    std::unique_ptr<fw::ModelessWindow> w = fw::CreateModeless(904);
+    ASSERT_NE(w, nullptr);
+    QProgressBar* bar = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->windowTitle() == QStringLiteral("Reading Data"))
+        bar = top->findChild<QProgressBar*>(QStringLiteral("1080"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 100);
+    w->SetProgress(1080, 40);
+    EXPECT_EQ(bar->value(), 40);
+    w->SetProgress(1080, 250);
+    EXPECT_EQ(bar->value(), 100);
+    EXPECT_EQ(fw::CreateModeless(31337), nullptr);  // unknown template
+  }
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_FALSE(top->isVisible() && top->windowTitle() == QStringLiteral("Reading Data"));
+  fw::SetModelessFactory(nullptr);
+  fw::SetMessageHandler(nullptr);
+}
+
+TEST_F(FrameworkControls, AviClipReadsUncompressedEightBitClips) {
+  std::string avi = fwtest::MakeAvi(5, 3, 11, 15385);
+  fw::AviClip clip;
+  ASSERT_TRUE(clip.Load(reinterpret_cast<const unsigned char*>(avi.data()), avi.size()));
+  EXPECT_EQ(clip.Width(), 5);
+  EXPECT_EQ(clip.Height(), 3);
+  EXPECT_EQ(clip.FrameCount(), 11);
+  EXPECT_EQ(clip.MicroSecPerFrame(), 15385u);
+  // Frame 2 is palette index 2 throughout: red 6, green 253, blue 2.
+  EXPECT_EQ(clip.Frame(2)[0], 0xFF06FD02u);
+  EXPECT_EQ(clip.Frame(2)[14], 0xFF06FD02u);
+
+  // Broken clips are refused, never read past their end.
+  auto load = [](std::string bytes) {
+    fw::AviClip c;
+    return c.Load(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  };
+  EXPECT_FALSE(load(""));
+  EXPECT_FALSE(load("RIFF"));
+  EXPECT_FALSE(load(avi.substr(0, 12)));
+  for (std::size_t cut : {20u, 100u, 300u, 1200u, 1400u}) EXPECT_FALSE(load(avi.substr(0, cut))) << cut;
+  std::string wrongType = avi;
+  wrongType.replace(8, 4, "WAVE");
+  EXPECT_FALSE(load(wrongType));
+  std::string deep = avi;
+  std::size_t bits = deep.find("strf") + 8 + 14;
+  deep[bits] = 24;  // 24 bits per pixel: not ours
+  EXPECT_FALSE(load(deep));
+  std::string huge = avi;
+  std::size_t len = huge.find("movi") - 8 + 4;  // the length of the movi list
+  huge[len] = '\xFF', huge[len + 1] = '\xFF', huge[len + 2] = '\xFF', huge[len + 3] = '\x7F';
+  EXPECT_FALSE(load(huge));
+}
+
+class AnimDlg : public fw::Dialog {
+ public:
+  AnimDlg() : fw::Dialog(906) {}
+  fw::AnimateCtrl m_anim;
+
+ protected:
+  void DoDataExchange(fw::DataExchange& dx) override { fw::DdxControl(dx, 1111, m_anim); }
+};
+
+TEST_F(FrameworkControls, AnimationPlaysInALoop) {
+  AnimDlg dlg;
+  ASSERT_TRUE(dlg.Create());
+  EXPECT_FALSE(dlg.m_anim.Open(999));  // no such clip
+  ASSERT_TRUE(dlg.m_anim.Open(151));
+  EXPECT_EQ(dlg.m_anim.FrameCount(), 4);
+  ASSERT_TRUE(dlg.m_anim.Play(0, -1, -1));
+  EXPECT_TRUE(dlg.m_anim.IsPlaying());
+  std::vector<int> seen;
+  for (int i = 0; i < 4000 && seen.size() < 7; ++i) {
+    QTest::qWait(5);
+    int f = dlg.m_anim.CurrentFrame();
+    if (seen.empty() || seen.back() != f) seen.push_back(f);
+  }
+  ASSERT_GE(seen.size(), 6u);
+  bool wrapped = false;
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    if (seen[i] < seen[i - 1]) wrapped = seen[i] == 0;
+  }
+  EXPECT_TRUE(wrapped);  // went past the last frame back to the first
+  dlg.m_anim.Stop();
+  EXPECT_FALSE(dlg.m_anim.IsPlaying());
+  dlg.DestroyWindow();
+  EXPECT_FALSE(dlg.m_anim.IsPlaying());  // unbound now: answers false
+}
+
+}  // namespace
