@@ -73,7 +73,9 @@ void ReadClanList() {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return;
   auto reader = std::make_unique<TokenReader>(file);
-  char tag[CLAN_TAG_LEN], name[32], homePage[128], email[20];
+  // The tag keeps one byte more than a clan tag can hold, so a tag token
+  // longer than 7 characters, cut, still equals no clan's tag.
+  char tag[CLAN_TAG_LEN + 1], name[32], homePage[128], email[20];
   while (reader->Next(tag, sizeof tag) && reader->Next(name, sizeof name) &&
          reader->Next(homePage, sizeof homePage) && reader->Next(email, sizeof email)) {
     for (int c = 0; c < g_clanCount; ++c) {
