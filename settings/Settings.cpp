@@ -1,5 +1,9 @@
 #include "settings/Settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -54,6 +58,24 @@ namespace {
 
 std::string SettingsPath() { return fw::JoinPath(g_programDir, "config.dmc"); }
 
+// Opens config.dmc as a stream without ever waiting: anything may sit at
+// that path, and a named pipe would block a plain fopen until some other
+// process opened its other end. Reading takes a regular file only; writing
+// fails on a pipe that nobody reads.
+std::FILE* OpenSettingsFile(const std::string& path, bool write) {
+  int flags = write ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
+  int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (!write && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    close(fd);
+    return nullptr;
+  }
+  std::FILE* f = fdopen(fd, write ? "wb" : "rb");
+  if (!f) close(fd);
+  return f;
+}
+
 template <std::size_t N>
 void Terminate(char (&field)[N]) {
   if (fw::FieldLength(field, N) == N) field[N - 1] = '\0';
@@ -77,7 +99,7 @@ void MakeSound() {
 
 void LoadSettings() {
   std::string path = SettingsPath();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = OpenSettingsFile(path, false);
   if (!f) {
     ResetSettings();
   } else {
@@ -96,7 +118,7 @@ void LoadSettings() {
 
 void SaveSettings() {
   std::string path = SettingsPath();
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::FILE* f = OpenSettingsFile(path, true);
   if (!f) {
     g_saveFailed = 1;
     return;

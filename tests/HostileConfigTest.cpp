@@ -178,14 +178,31 @@ TEST_F(HostileConfig, HostileCountsAndUnterminatedFieldsAreBoundedAndTheFileKept
 // What sits at config.dmc need not be a file.
 //   config.dmc is       start-up outcome
 //   a directory         defaults in memory, save fails (flag set), directory kept
-TEST_F(HostileConfig, ADirectoryNamedConfigDmcGivesDefaultsAndAFailedSave) {
-  dir_.MakeDir("config.dmc/inside");
-  LoadSettings();
-  EXPECT_EQ(Bytes(&g_settings, sizeof g_settings), DefaultImage());
-  EXPECT_EQ(g_saveFailed, 1);
-  struct stat st;
-  ASSERT_EQ(stat(Path().c_str(), &st), 0);
-  EXPECT_TRUE(S_ISDIR(st.st_mode));
+//   a named pipe        the same, at once: nothing waits for a writer or reader
+TEST_F(HostileConfig, NoRegularFileAtConfigDmcGivesDefaultsAndAFailedSave) {
+  struct Case {
+    const char* what;
+    bool pipe;
+  } cases[] = {{"directory", false}, {"named pipe", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    g_programDir = dir.path();
+    g_saveFailed = 0;
+    StartUp();
+    const std::string path = dir.Path("config.dmc");
+    if (c.pipe)
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    else
+      dir.MakeDir("config.dmc/inside");
+
+    LoadSettings();
+    EXPECT_EQ(Bytes(&g_settings, sizeof g_settings), DefaultImage());
+    EXPECT_EQ(g_saveFailed, 1);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_TRUE(c.pipe ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode));
+  }
 }
 
 }  // namespace
