@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/core/Text.h"
 #include "fuzz/FuzzSupport.h"
@@ -41,6 +42,22 @@ void AddPlayer(std::string_view tag) {
   ++g_playerCount;
 }
 
+// The tags of the complete four-token records of the list, each up to its
+// first NUL (where a C string comparison stops).
+std::vector<std::string> RecordTags(std::string_view bytes) {
+  std::vector<std::string> tokens;
+  std::size_t p = 0;
+  while (p < bytes.size()) {
+    while (p < bytes.size() && IsSpace(bytes[p])) ++p;
+    std::size_t start = p;
+    while (p < bytes.size() && !IsSpace(bytes[p])) ++p;
+    if (p > start) tokens.emplace_back(bytes.substr(start, p - start));
+  }
+  std::vector<std::string> tags;
+  for (std::size_t r = 0; r + 4 <= tokens.size(); r += 4) tags.push_back(tokens[r].c_str());
+  return tags;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -71,6 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(Terminated(clan.szName) && Terminated(clan.szTag) && Terminated(clan.szHomePage) &&
               Terminated(clan.szEmail),
           "clan texts terminated inside their fields");
+  }
+  // Only a record whose tag is exactly a clan's tag names that clan.
+  const std::vector<std::string> tags = RecordTags(bytes);
+  for (int c = 0; c < g_clanCount; ++c) {
+    const ClanRecord& clan = g_clans[c];
+    if (clan.szName[0] == '\0' && clan.szHomePage[0] == '\0' && clan.szEmail[0] == '\0') continue;
+    bool named = false;
+    for (const std::string& tag : tags) named = named || tag == clan.szTag;
+    Check(named, "a clan is named only by a record with its exact tag");
   }
   WriteStatsPages();
   Check(g_htmlOut == nullptr, "no page left open");
