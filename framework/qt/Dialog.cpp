@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
@@ -25,7 +26,24 @@ using detail::ToQ;
 
 namespace detail {
 
+// Faces the templates name that Linux machines lack, and the free faces that
+// stand in for them when installed.
+void InstallFontSubstitutes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  struct Sub {
+    const char* face;
+    const char* standIn;
+  };
+  for (Sub s : {Sub{"Comic Sans MS", "Comic Neue"}, Sub{"MS Sans Serif", "DejaVu Sans"}}) {
+    if (!QFontDatabase::hasFamily(QString::fromUtf8(s.face)) && QFontDatabase::hasFamily(QString::fromUtf8(s.standIn)))
+      QFont::insertSubstitution(QString::fromUtf8(s.face), QString::fromUtf8(s.standIn));
+  }
+}
+
 DialogUnits UnitsOf(const DialogTemplate& t) {
+  InstallFontSubstitutes();
   DialogUnits u;
   u.font = QFont(QString::fromUtf8(t.font ? t.font : ""), t.pointSize > 0 ? t.pointSize : 8);
   QFontMetrics fm(u.font);

@@ -1,0 +1,34 @@
+#include "app/brixutil.h"
+
+#include "app/brixutilDlg.h"
+#include "framework/core/MessageBox.h"
+#include "res/resource.h"
+#include "settings/Settings.h"
+
+CBrixutilApp theApp;
+
+const fw::MessageEntry<CBrixutilApp> CBrixutilApp::kMessageMap[] = {
+    {fw::kCommand, ID_SETUP_RESET, &CBrixutilApp::OnResetSettings},
+};
+
+CBrixutilApp::CBrixutilApp() = default;
+
+bool CBrixutilApp::OnCmdMsg(fw::Notify code, int id) {
+  return fw::RouteMessage(*this, kMessageMap, code, id) || fw::App::OnCmdMsg(code, id);
+}
+
+bool CBrixutilApp::InitInstance() {
+  CBrixutilDlg dlg;
+  SetMainWindow(&dlg);
+  dlg.DoModal();
+  SetMainWindow(nullptr);
+  return false;
+}
+
+void CBrixutilApp::OnResetSettings() {
+  if (fw::ShowMessage("Are you sure you want to reset the setting to default?", "Reset",
+                      fw::kOkCancel | fw::kIconQuestion) != fw::kIdOk)
+    return;
+  ResetSettings();
+  fw::ShowMessage("Settings Reset");
+}

@@ -1,0 +1,364 @@
+// The program's start and main dialog, driven through the layer's test seam
+// on real widgets: settings at start, the game-type radios, Reset Settings,
+// Game Path, About, Exit and Esc.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <cstring>
+#include <filesystem>
+
+#include "app/brixutil.h"
+#include "app/brixutilDlg.h"
+#include "framework/core/MessageBox.h"
+#include "framework/core/Text.h"
+#include "framework/qt/ModalScript.h"
+#include "framework/qt/SystemMenu.h"
+#include "res/resource.h"
+#include "settings/Settings.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using brix::test::FileExists;
+using brix::test::ReadFile;
+using brix::test::TempDir;
+using brix::test::WorkingDir;
+
+constexpr const char* kPathWarning =
+    "Your Quake path is not set correctly or the vexmoor subdirectory does not exist!\n"
+    "Please change under Setup/Game Path";
+
+class AppMainDlg : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "brixutil";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+  }
+  void SetUp() override {
+    std::memset(&g_settings, 0, sizeof g_settings);  // as at program start
+    std::memset(g_mapList, 0, sizeof g_mapList);
+    g_saveFailed = 0;
+    g_programDir.clear();
+  }
+};
+
+bool Checked(fw::ModalHost& host, int id) {
+  auto* b = qobject_cast<QAbstractButton*>(host.Control(id));
+  return b && b->isChecked();
+}
+
+SettingsRecord StoredSettings(const std::string& dir) {
+  SettingsRecord r{};
+  std::string bytes = ReadFile(dir + "/config.dmc");
+  if (bytes.size() >= sizeof r) std::memcpy(&r, bytes.data(), sizeof r);
+  return r;
+}
+
+TEST_F(AppMainDlg, FirstStartInAWritableDirectory) {
+  TempDir dir;
+  WorkingDir cwd(dir.path());
+  fw::MessageRecorder boxes;
+  fw::ModalScript script;
+  bool vexmoorTicked = false, othersClear = false, playing = false, parseDisabled = false;
+  CBrixutilDlg dlg;
+  script.Run([&](fw::ModalHost& host) {
+    vexmoorTicked = Checked(host, IDC_VEXMOOR_CTF);
+    othersClear = !Checked(host, IDC_QUAKE3_CTF) && !Checked(host, IDC_QUAKE3_TEAM_DM) &&
+                  !Checked(host, IDC_QUAKE3_DM) && !Checked(host, IDC_QUAKE3_TOURNAMENT);
+    playing = dlg.m_animLeft.IsPlaying() && dlg.m_animRight.IsPlaying() && dlg.m_animLeft.FrameCount() == 11 &&
+              dlg.m_animRight.FrameCount() == 11;
+    parseDisabled = !host.Control(IDC_PARSE_DEMO)->isEnabled();
+    EXPECT_EQ(host.Window()->windowTitle(), QStringLiteral("Vexmoor Capture the Flag"));
+    if (QFontDatabase::hasFamily(QStringLiteral("Comic Neue"))) {
+      EXPECT_EQ(QFontInfo(host.Control(IDC_VEXMOOR_CTF)->font()).family(), QStringLiteral("Comic Neue"));
+    }
+  });
+  script.Click(fw::kIdOk);  // Exit
+  EXPECT_EQ(dlg.DoModal(), fw::kIdOk);
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_TRUE(vexmoorTicked);
+  EXPECT_TRUE(othersClear);
+  EXPECT_TRUE(playing);
+  EXPECT_TRUE(parseDisabled);
+  EXPECT_EQ(g_programDir, std::filesystem::current_path().string());
+  EXPECT_EQ(g_settings.nGameType, GAME_MOD_CTF);
+  // The defaults were saved, with their own game type.
+  ASSERT_TRUE(FileExists(dir.Path("config.dmc")));
+  EXPECT_EQ(StoredSettings(dir.path()).nGameType, GAME_Q3_CTF);
+  EXPECT_EQ(StoredSettings(dir.path()).dwMagic, SETTINGS_MAGIC);
+}
+
+TEST_F(AppMainDlg, FirstStartWhereConfigCannotBeWrittenWarnsOnce) {
+  // Nobody, root included, can create a file in /proc.
+  ASSERT_EQ(std::fopen("/proc/config.dmc", "wb"), nullptr);
+  WorkingDir cwd("/proc");
+  fw::MessageRecorder boxes;
+  fw::ModalScript script;
+  int boxesWhenOpen = -1;
+  script.Run([&](fw::ModalHost&) { boxesWhenOpen = static_cast<int>(boxes.Boxes().size()); }).Cancel();
+  CBrixutilDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), fw::kIdCancel);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxesWhenOpen, 1);  // shown while opening, before the operator acts
+  EXPECT_EQ(boxes.Boxes()[0].text, kPathWarning);
+  EXPECT_EQ(boxes.Boxes()[0].caption, "brixutil");
+  EXPECT_EQ(boxes.Boxes()[0].icon, fw::kIconExclamation);
+  EXPECT_EQ(g_settings.nGameType, GAME_MOD_CTF);
+  EXPECT_EQ(std::string(g_settings.szHostName), "Hostname");  // the defaults, in memory
+}
+
+TEST_F(AppMainDlg, AWorkingDirectoryOfAnyLengthIsRecordedWhole) {
+  TempDir dir;
+  std::string deep = dir.MakeDir(std::string(100, 'a') + "/" + std::string(100, 'b'));
+  ASSERT_GT(deep.size(), 200u);
+  WorkingDir cwd(deep);
+  fw::ModalScript script;
+  script.Cancel();
+  CBrixutilDlg dlg;
+  dlg.DoModal();
+  EXPECT_EQ(g_programDir, std::filesystem::current_path().string());
+  EXPECT_TRUE(FileExists(deep + "/config.dmc"));
+}
+
+TEST_F(AppMainDlg, QuakeThreeDmStaysTickedBesideTheOtherGroup) {
+  TempDir dir;
+  WorkingDir cwd(dir.path());
+  fw::ModalScript script;
+  std::vector<int> types;
+  auto note = [&](fw::ModalHost&) { types.push_back(g_settings.nGameType); };
+  bool dmAndCtf = false, vexmoorCleared = false;
+  script.Click(IDC_QUAKE3_DM).Run(note).Click(IDC_QUAKE3_CTF).Run([&](fw::ModalHost& host) {
+    dmAndCtf = Checked(host, IDC_QUAKE3_DM) && Checked(host, IDC_QUAKE3_CTF);
+    vexmoorCleared = !Checked(host, IDC_VEXMOOR_CTF);
+  });
+  script.Run(note)
+      .Click(IDC_QUAKE3_TEAM_DM).Run(note)
+      .Click(IDC_QUAKE3_TOURNAMENT).Run(note)
+      .Click(IDC_VEXMOOR_CTF).Run(note)
+      .Click(IDC_QUAKE3_DM).Run(note)
+      .Cancel();
+  CBrixutilDlg dlg;
+  dlg.DoModal();
+  EXPECT_TRUE(dmAndCtf);
+  EXPECT_TRUE(vexmoorCleared);
+  EXPECT_EQ(types, (std::vector<int>{GAME_Q3_DM, GAME_Q3_CTF, GAME_Q3_TEAM_DM, GAME_Q3_TOURNAMENT, GAME_MOD_CTF,
+                                     GAME_Q3_DM}));
+  EXPECT_TRUE(script.Errors().empty());
+}
+
+TEST_F(AppMainDlg, ResetSettingsConfirmedAndCancelled) {
+  TempDir dir;
+  WorkingDir cwd(dir.path());
+  fw::MessageRecorder boxes;
+  fw::ModalScript script;
+  bool stillVexmoor = false;
+  std::string afterCancel;
+  int typeAfterCancel = -1;
+  script.Run([&](fw::ModalHost&) {
+          fw::CopyText(g_settings.szHostName, "changed");
+          boxes.QueueAnswer(fw::kIdCancel);
+        })
+      .Command(ID_SETUP_RESET)
+      .Run([&](fw::ModalHost&) {
+        afterCancel = g_settings.szHostName;
+        typeAfterCancel = g_settings.nGameType;
+        boxes.QueueAnswer(fw::kIdOk);
+      })
+      .Command(ID_SETUP_RESET)
+      .Run([&](fw::ModalHost& host) { stillVexmoor = Checked(host, IDC_VEXMOOR_CTF); })
+      .Cancel();
+  CBrixutilDlg dlg;
+  dlg.DoModal();
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_EQ(afterCancel, "changed");
+  EXPECT_EQ(typeAfterCancel, GAME_MOD_CTF);
+  ASSERT_EQ(boxes.Boxes().size(), 3u);
+  for (int i : {0, 1}) {
+    const fw::MessageRequest& b = boxes.Boxes()[i];
+    EXPECT_EQ(b.text, "Are you sure you want to reset the setting to default?");
+    EXPECT_EQ(b.caption, "Reset");
+    EXPECT_EQ(b.buttons, fw::kOkCancel);
+    EXPECT_EQ(b.icon, fw::kIconQuestion);
+  }
+  EXPECT_EQ(boxes.Boxes()[2].text, "Settings Reset");
+  EXPECT_EQ(boxes.Boxes()[2].caption, "brixutil");
+  EXPECT_EQ(boxes.Boxes()[2].icon, fw::kIconExclamation);
+  EXPECT_EQ(std::string(g_settings.szHostName), "Hostname");
+  EXPECT_EQ(g_settings.nGameType, GAME_Q3_CTF);  // the default, while the radio shows Vexmoor
+  EXPECT_TRUE(stillVexmoor);
+  EXPECT_EQ(std::memcmp(&g_settings, &g_defaultSettings, sizeof g_settings), 0);
+  SettingsRecord stored = StoredSettings(dir.path());
+  EXPECT_EQ(std::memcmp(&stored, &g_defaultSettings, sizeof stored), 0);
+}
+
+TEST_F(AppMainDlg, GamePathOkAndCancel) {
+  TempDir dir;
+  WorkingDir cwd(dir.path());
+  fw::MessageRecorder boxes;
+  fw::ModalScript script;
+  std::string before, shownPath;
+  script.Run([&](fw::ModalHost&) { before = ReadFile(dir.Path("config.dmc")); })
+      .Click(IDC_QUAKE3_DM)
+      .Command(ID_SETUP_GAMEPATH)  // Cancel: nothing changes
+      .Run([&](fw::ModalHost& host) {
+        shownPath = qobject_cast<QLineEdit*>(host.Control(IDC_PATH))->text().toStdString();
+      })
+      .Type(IDC_PATH, "/nowhere")
+      .Click(fw::kIdCancel)
+      .Run([&](fw::ModalHost&) {
+        EXPECT_EQ(ReadFile(dir.Path("config.dmc")), before);
+        EXPECT_EQ(std::string(g_settings.szGameDir), "C:\\Program Files\\Quake III Arena");
+      })
+      .Command(ID_SETUP_GAMEPATH)  // OK: stored and saved whole
+      .Type(IDC_PATH, dir.path() + "/game")
+      .Click(fw::kIdOk)
+      .Click(fw::kIdOk);
+  CBrixutilDlg dlg;
+  dlg.DoModal();
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_EQ(shownPath, "C:\\Program Files\\Quake III Arena");
+  SettingsRecord stored = StoredSettings(dir.path());
+  EXPECT_EQ(std::string(stored.szGameDir), dir.path() + "/game");
+  EXPECT_EQ(stored.nGameType, GAME_Q3_DM);  // the game type chosen, saved with it
+  EXPECT_FALSE(FileExists(dir.Path("game/vexmoor.bat")));
+  EXPECT_FALSE(FileExists(dir.Path("game/baseq3/vexmoor.cfg")));
+}
+
+TEST_F(AppMainDlg, GamePathTakesAtMost127Characters) {
+  TempDir dir;
+  WorkingDir cwd(dir.path());
+  fw::MessageRecorder boxes;
+  fw::ModalScript script;
+  std::string typed;
+  script.Command(ID_SETUP_GAMEPATH)
+      .Type(IDC_PATH, std::string(130, 'p'))
+      .Run([&](fw::ModalHost& host) {
+        typed = qobject_cast<QLineEdit*>(host.Control(IDC_PATH))->text().toStdString();
+      })
+      .SetText(IDC_PATH, std::string(128, 'q'))  // past the limit: refused at OK
+      .Click(fw::kIdOk)
+      .SetText(IDC_PATH, std::string(127, 'r'))
+      .Click(fw::kIdOk)
+      .Command(ID_SETUP_GAMEPATH)
+      .Type(IDC_PATH, "")  // empty is taken as it is
+      .Click(fw::kIdOk)
+      .Cancel();
+  CBrixutilDlg dlg;
+  dlg.DoModal();
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_EQ(typed, std::string(127, 'p'));
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Please enter no more than 127 characters."});
+  EXPECT_EQ(std::string(g_settings.szGameDir), "");
+  EXPECT_EQ(std::string(StoredSettings(dir.path()).szGameDir), "");
+}
+
+TEST_F(AppMainDlg, GamePathStoresA127CharacterPathWhole) {
+  TempDir dir;
+  WorkingDir cwd(dir.path());
+  fw::ModalScript script;
+  script.Command(ID_SETUP_GAMEPATH).Type(IDC_PATH, std::string(127, 'r')).Click(fw::kIdOk).Cancel();
+  CBrixutilDlg dlg;
+  dlg.DoModal();
+  EXPECT_EQ(std::string(g_settings.szGameDir), std::string(127, 'r'));
+  EXPECT_EQ(std::string(StoredSettings(dir.path()).szGameDir), std::string(127, 'r'));
+}
+
+TEST_F(AppMainDlg, AboutFromTheMenuAndFromTheSystemMenu) {
+  TempDir dir;
+  WorkingDir cwd(dir.path());
+  fw::ModalScript script;
+  std::vector<fw::SystemMenu::Item> sysItems;
+  CBrixutilDlg dlg;
+  script.Run([&](fw::ModalHost& host) { sysItems = host.AsDialog()->GetSystemMenu()->Items(); })
+      .Command(ID_HELP_ABOUT)
+      .Click(fw::kIdOk)
+      .SysCommand(IDM_ABOUTBOX)
+      .Cancel()  // Escape closes the About box too
+      .Cancel();
+  dlg.DoModal();
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_EQ(script.Opened(), (std::vector<int>{IDD_BRIXUTIL_DIALOG, IDD_ABOUTBOX, IDD_ABOUTBOX}));
+  ASSERT_EQ(sysItems.size(), 2u);
+  EXPECT_EQ(sysItems[0].id, 0u);  // separator
+  EXPECT_EQ(sysItems[1].id, unsigned{IDM_ABOUTBOX});
+  EXPECT_EQ(sysItems[1].text, "&About brixutil...");
+}
+
+TEST_F(AppMainDlg, ExitEscAndCloseWriteNothing) {
+  struct Ending {
+    const char* name;
+    std::function<void(fw::ModalScript&)> end;
+    int result;
+  } endings[] = {
+      {"Exit", [](fw::ModalScript& s) { s.Click(fw::kIdOk); }, fw::kIdOk},
+      {"Esc", [](fw::ModalScript& s) { s.Cancel(); }, fw::kIdCancel},
+      {"close box", [](fw::ModalScript& s) { s.SysCommand(fw::kScClose); }, fw::kIdCancel},
+  };
+  for (const Ending& e : endings) {
+    SetUp();
+    TempDir dir;
+    WorkingDir cwd(dir.path());
+    fw::ModalScript script;
+    // Once loaded, the file goes: an ending that saved would bring it back.
+    script.Click(IDC_QUAKE3_DM).Run([&](fw::ModalHost&) { std::filesystem::remove(dir.Path("config.dmc")); });
+    e.end(script);
+    CBrixutilDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), e.result) << e.name;
+    EXPECT_TRUE(script.Errors().empty()) << e.name;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << e.name;
+  }
+}
+
+TEST_F(AppMainDlg, ClansAndParseDemo) {
+  TempDir dir;
+  WorkingDir cwd(dir.path());
+  fw::MessageRecorder boxes;
+  fw::ModalScript script;
+  std::string demo = std::string(200, 'd') + ".dm3";
+  script.Click(IDC_PARSE_DEMO)  // disabled for the operator
+      .Run([&](fw::ModalHost& host) {
+        host.AsDialog()->SendCommand(fw::kCommand, ID_CLANS);  // nothing sends it in use
+      })
+      .Click(IDC_HOME_PAGE)
+      .Click(1105)
+      .Click(1106)
+      .Click(fw::kIdCancel)  // "Exit" of the clans dialog
+      .Run([&](fw::ModalHost& host) { host.AsDialog()->SendCommand(fw::kClicked, IDC_PARSE_DEMO); })
+      .FileAnswer("/demos/" + demo)
+      .Run([&](fw::ModalHost& host) { host.AsDialog()->SendCommand(fw::kClicked, IDC_PARSE_DEMO); })
+      .FileCancel()
+      .Cancel();
+  CBrixutilDlg dlg;
+  dlg.DoModal();
+  ASSERT_EQ(script.Errors(), std::vector<std::string>{"dialog 102: button 1002 is disabled"});
+  EXPECT_EQ(script.Opened(), (std::vector<int>{IDD_BRIXUTIL_DIALOG, IDD_CLANS}));
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "/demos/" + demo + " written");
+  EXPECT_EQ(boxes.Boxes()[0].caption, "brixutil");
+  EXPECT_TRUE(boxes.Boxes()[0].owned);
+  EXPECT_EQ(boxes.Boxes()[0].icon, fw::kIconNone);
+  EXPECT_EQ(boxes.Boxes()[0].buttons, fw::kOk);
+}
+
+TEST_F(AppMainDlg, InitInstanceRunsTheMainDialogAndReturnsFalse) {
+  TempDir dir;
+  WorkingDir cwd(dir.path());
+  fw::ModalScript script;
+  bool isMain = false;
+  script.Run([&](fw::ModalHost& host) { isMain = theApp.MainWindow() == host.AsDialog(); }).Click(fw::kIdOk);
+  EXPECT_EQ(fw::App::Instance(), &theApp);
+  EXPECT_FALSE(theApp.InitInstance());
+  EXPECT_TRUE(isMain);
+  EXPECT_EQ(theApp.MainWindow(), nullptr);
+  EXPECT_EQ(script.Opened(), std::vector<int>{IDD_BRIXUTIL_DIALOG});
+}
+
+}  // namespace

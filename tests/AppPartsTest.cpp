@@ -1,0 +1,73 @@
+// Smaller parts of the program: ReplaceExtension and the "Reading Data"
+// window behind CReadingDataDlg.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProgressBar>
+
+#include "app/ParseDemo.h"
+#include "framework/core/Text.h"
+#include "app/ReadingDataDlg.h"
+#include "framework/core/MessageBox.h"
+#include "framework/qt/App.h"
+
+namespace {
+
+TEST(AppParts, ReplaceExtension) {
+  struct Row {
+    const char* name;
+    const char* text;
+    const char* result;
+  } rows[] = {
+      {"demo.dm3", ".txt", "demo.txt"},
+      {"a.b.c", ".x", "a.x"},
+      {"noext", ".htm", "noext.htm"},
+      {"demo.dm3", nullptr, "demo"},
+      {"demo.dm3", "", "demo"},
+      {".hidden", "x", "x"},
+      {"", ".a", ".a"},
+      {"name.", "", "name"},
+      {"abcdef.g", ".longer-than-the-buffer", "abcdef.long"},  // cut to 11 + terminator
+  };
+  for (const Row& r : rows) {
+    char buf[12];
+    fw::CopyText(buf, r.name);
+    ReplaceExtension(buf, r.text);
+    EXPECT_STREQ(buf, r.result) << r.name;
+  }
+  char full[4] = {'a', 'b', 'c', 'd'};  // no terminator: stays inside
+  ReplaceExtension(full, ".x");
+  EXPECT_STREQ(full, "abc");
+}
+
+TEST(AppParts, ReadingDataWindowShowsItsProgress) {
+  static int argc = 1;
+  static char name[] = "brixutil";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+  fw::InstallQtHandlers();
+  auto findBar = []() -> QProgressBar* {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->windowTitle() == QStringLiteral("Reading Data"))
+        return top->findChild<QProgressBar*>(QStringLiteral("1080"));
+    return nullptr;
+  };
+  {
+    CReadingDataDlg dlg(nullptr);
+    EXPECT_EQ(findBar(), nullptr);  // no window before Create
+    ASSERT_TRUE(dlg.Create(IDD_READING_DATA, nullptr));
+    ASSERT_TRUE(dlg.HasWindow());
+    QProgressBar* bar = findBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->value(), 0);
+    dlg.m_progress.SetPos(45);
+    EXPECT_EQ(bar->value(), 45);
+    dlg.m_progress.SetPos(100);
+    EXPECT_EQ(bar->value(), 100);
+  }
+  EXPECT_EQ(findBar(), nullptr);  // gone with the object
+  fw::SetModelessFactory(nullptr);
+  fw::SetMessageHandler(nullptr);
+}
+
+}  // namespace
