@@ -5,6 +5,7 @@
 // and that a config.dmc saved before is left byte for byte as it was.
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -28,8 +29,10 @@ std::time_t FixedClock() { return 1000000000; }
 
 void CheckTables() {
   Check(g_playerCount >= 0 && g_playerCount <= MAX_PLAYERS, "player count in range");
+  std::set<std::string_view> names;
   for (int i = 0; i < g_playerCount; ++i) {
     const PlayerRecord& p = g_players[i];
+    Check(names.insert(fw::FieldText(p.szName)).second, "every credited name is held once");
     Check(Terminated(p.szName) && p.szName[0] != '\0', "credited names terminated, not empty");
     Check(Terminated(p.szTag), "player tags terminated");
     Check(p.nSeconds >= 60, "credited players played a minute or more");
