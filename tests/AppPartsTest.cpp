@@ -10,6 +10,9 @@
 #include "app/ReadingDataDlg.h"
 #include "framework/core/MessageBox.h"
 #include "framework/qt/App.h"
+#include "framework/qt/ModalScript.h"
+#include "res/resource.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -68,6 +71,21 @@ TEST(AppParts, ReadingDataWindowShowsItsProgress) {
   EXPECT_EQ(findBar(), nullptr);  // gone with the object
   fw::SetModelessFactory(nullptr);
   fw::SetMessageHandler(nullptr);
+}
+
+TEST(AppParts, AppMainNamesTheApplicationAndRunsTheMainDialog) {
+  brix::test::TempDir dir;
+  brix::test::WorkingDir cwd(dir.path());
+  static char path[] = "/opt/tools/brixutil";
+  char* argv[] = {path, nullptr};
+  int argc = 1;
+  fw::SetAppName("renamed");
+  fw::ModalScript script;
+  script.Click(fw::kIdOk);  // Exit
+  EXPECT_EQ(fw::AppMain(argc, argv), 0);
+  EXPECT_EQ(fw::AppName(), "brixutil");
+  EXPECT_EQ(script.Opened(), std::vector<int>{IDD_BRIXUTIL_DIALOG});
+  EXPECT_TRUE(script.Errors().empty());
 }
 
 }  // namespace
