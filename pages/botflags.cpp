@@ -1,0 +1,32 @@
+#include "pages/botflags.h"
+
+#include "framework/qt/DataExchange.h"
+#include "res/resource.h"
+#include "settings/Settings.h"
+
+botflags::botflags() : fw::PropertyPage(IDD_BOTFLAGS) {}
+
+void botflags::DoDataExchange(fw::DataExchange& dx) {
+  fw::PropertyPage::DoDataExchange(dx);
+  fw::DdxControl(dx, IDC_BOT_SKILL, m_slider);
+  fw::DdxText(dx, IDC_BOT_NAME, m_strBotName);
+  fw::DdvMaxChars(dx, m_strBotName, 15);
+  fw::DdxRadio(dx, IDC_BOT_ON, m_nBotActive);
+  fw::DdxRadio(dx, IDC_BOT_RED, m_nBotTeam);
+  fw::DdxRadio(dx, IDC_BOT_OFFENSE, m_nBotPosition);
+  fw::DdxText(dx, IDC_MIN_PLAYERS, m_nMinPlayers);
+  fw::DdvMinMaxInt(dx, m_nMinPlayers, 0, 128);
+}
+
+bool botflags::OnInitDialog() {
+  fw::PropertyPage::OnInitDialog();
+  m_slider.SetRange(0, 4, false);
+  m_slider.SetPos(g_settings.nBotSkill);  // clamped to the nearer end
+  m_nSkillPos = m_slider.GetPos();
+  return true;
+}
+
+void botflags::OnHScroll(int code, int pos, int sliderId) {
+  if (sliderId == IDC_BOT_SKILL) m_nSkillPos = m_slider.GetPos();
+  fw::PropertyPage::OnHScroll(code, pos, sliderId);
+}

@@ -1,0 +1,34 @@
+// The "Bot Setup" page of the "Server Settings" sheet (template 131): the
+// bots' minimum player count and the bot skill on a five-position slider
+// ("Easy" 0 .. "Hard" 4). The per-bot name, activity, team and position
+// controls are disabled and stored nowhere.
+//
+// The slider's position is the skill value. The page keeps it in
+// m_nSkillPos: from g_settings.nBotSkill when the page opens (a value outside
+// 0..4 at the nearer end), then after every move. The sheet's owner puts
+// nBotSkill into m_nSkillPos before the sheet runs and takes it back after
+// OK, so a move is saved with OK and dropped otherwise.
+#pragma once
+
+#include <string>
+
+#include "framework/qt/Controls.h"
+#include "framework/qt/PropertySheet.h"
+
+class botflags : public fw::PropertyPage {
+ public:
+  botflags();
+
+  fw::SliderCtrl m_slider;  // 1084
+  std::string m_strBotName = "bot1 name";
+  int m_nBotActive = 0;    // 0 On, 1 Off
+  int m_nBotTeam = 0;      // 0 Red, 1 Blue
+  int m_nBotPosition = 1;  // 0 Offense, 1 Defense, 2 Quad Control
+  int m_nMinPlayers = 0;   // 0..128
+  int m_nSkillPos = 0;     // the slider's position, 0..4
+
+ protected:
+  void DoDataExchange(fw::DataExchange& dx) override;
+  bool OnInitDialog() override;
+  void OnHScroll(int code, int pos, int sliderId) override;
+};
