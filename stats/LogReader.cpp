@@ -6,10 +6,15 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/ReadingDataDlg.h"
 #include "framework/core/MessageBox.h"
@@ -42,45 +47,76 @@ std::uint64_t g_logLineCount = 0;
 
 namespace {
 
-constexpr std::size_t kBlockSize = 1 << 20;  // bytes read from a log at once
+constexpr std::size_t kBlockSize = 1 << 17;  // bytes read from a log at once
 
-// Keyword lookup by length and first byte, built once from g_logEvents, so a
-// line's keyword costs one table read and one compare. A key that several
-// entries share falls back to walking the table.
+// Keyword lookup by first byte, built once from g_logEvents: the entries
+// whose keyword begins with a byte, in table order. The keyword field of a
+// line (its bytes up to the next white space) equals a keyword when the
+// line holds the keyword there followed by white space or the line's end,
+// so a line costs one table read and a compare of a few bytes.
 class KeywordIndex {
  public:
-  static constexpr int kNone = -1;
-  static constexpr int kWalk = -2;
-
   KeywordIndex() {
-    for (auto& row : index_) std::fill(std::begin(row), std::end(row), kNone);
+    for (auto& row : byFirst_) std::fill(std::begin(row), std::end(row), -1);
     for (int e = 0; g_logEvents[e].pszKeyword; ++e) {
-      std::size_t len = std::strlen(g_logEvents[e].pszKeyword);
-      if (len == 0 || len > kMaxLen) continue;
-      std::int8_t& slot = index_[len][static_cast<unsigned char>(g_logEvents[e].pszKeyword[0])];
-      slot = slot == kNone ? static_cast<std::int8_t>(e) : kWalk;
+      const char* keyword = g_logEvents[e].pszKeyword;
+      // An empty keyword, or one with white space in it, equals no field.
+      bool token = keyword[0] != '\0';
+      for (const char* k = keyword; *k; ++k) token = token && !logfields::IsSpace(static_cast<unsigned char>(*k));
+      if (!token) continue;
+      std::int8_t* row = byFirst_[static_cast<unsigned char>(keyword[0])];
+      while (*row >= 0) ++row;
+      *row = static_cast<std::int8_t>(e);
     }
   }
 
-  void Dispatch(const char* keyword, std::size_t len, const char* line) const {
-    if (len > kMaxLen) return;
-    int e = index_[len][static_cast<unsigned char>(keyword[0])];
-    if (e == kNone) return;
-    if (e >= 0) {
-      if (std::memcmp(g_logEvents[e].pszKeyword, keyword, len) == 0) g_logEvents[e].pfnHandler(line);
-      return;
-    }
-    for (const LogEventEntry* entry = g_logEvents; entry->pszKeyword; ++entry) {
-      if (std::strlen(entry->pszKeyword) == len && std::memcmp(entry->pszKeyword, keyword, len) == 0) {
-        entry->pfnHandler(line);
+  // Calls the handler of every entry whose keyword is the field at p (not
+  // white space, not the end), in table order.
+  void Dispatch(const char* p, const char* line) const {
+    for (const std::int8_t* e = byFirst_[static_cast<unsigned char>(*p)]; *e >= 0; ++e) {
+      const char* k = g_logEvents[*e].pszKeyword;
+      const char* q = p;
+      while (*k != '\0' && *k == *q) {
+        ++k;
+        ++q;
+      }
+      if (*k == '\0' && (*q == '\0' || logfields::IsSpace(static_cast<unsigned char>(*q)))) {
+        g_logEvents[*e].pfnHandler(line);
       }
     }
   }
 
  private:
-  static constexpr std::size_t kMaxLen = 31;
-  std::int8_t index_[kMaxLen + 1][256];
+  // Room for every entry before the end entry, and the -1 that ends a row.
+  std::int8_t byFirst_[256][std::size(g_logEvents)];
 };
+
+// "%d:%d" read for its form only: white space, an optional sign and at
+// least one digit, ':', then the same again.
+bool SkipStamp(const char*& p) {
+  for (int field = 0; field < 2; ++field) {
+    if (field == 1 && *p++ != ':') return false;
+    logfields::SkipSpace(p);
+    if (*p == '+' || *p == '-') ++p;
+    if (*p < '0' || *p > '9') return false;
+    do ++p;
+    while (*p >= '0' && *p <= '9');
+  }
+  return true;
+}
+
+// The first '\n' of [p, end), or null.
+inline const char* FindNewline(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i newline = _mm_set1_epi8('\n');
+  for (; end - p >= 16; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline));
+    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#endif
+  return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+}
 
 const KeywordIndex& Keywords() {
   static const KeywordIndex index;
@@ -120,12 +156,12 @@ struct ProgressDialogScope {
 }  // namespace
 
 void DispatchLogLine(const char* line) {
+  // The "%d:%d%s" of the line: time stamp, then the keyword field.
   const char* p = line;
-  std::int32_t time;
-  const char* keyword;
-  std::size_t len;
-  if (!logfields::ScanHead(p, &time, &keyword, &len)) return;
-  Keywords().Dispatch(keyword, len, line);
+  if (!SkipStamp(p)) return;
+  logfields::SkipSpace(p);
+  if (*p == '\0') return;
+  Keywords().Dispatch(p, line);
 }
 
 int ReadLogLine(std::FILE* stream, char* line) {
@@ -162,7 +198,7 @@ void ParseLogFile(const char* name) {
     char* p = block.get();
     char* end = p + got;
     while (p < end) {
-      char* nl = static_cast<char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      char* nl = const_cast<char*>(FindNewline(p, end));
       std::size_t seg = static_cast<std::size_t>((nl ? nl : end) - p);
       if (!nl) {
         // The line goes on in the next block: keep what fits.
