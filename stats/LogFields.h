@@ -71,9 +71,28 @@ inline bool ScanToken(const char*& p, const char** start, std::size_t* len) {
   return true;
 }
 
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The stamp as the server prints it, "%3i:%i%i " with fewer than 1000
+// minutes: minutes right-aligned in three columns, ':', two digits and a
+// space. "%d:%d" reads such a stamp as its digits and ends at column 6.
+// Stops at the first byte that does not fit, so a short text is not read
+// past its end.
+inline bool IsServerStamp(const char* s) {
+  return ((s[0] == ' ' && (s[1] == ' ' || IsDigit(s[1]))) || (IsDigit(s[0]) && IsDigit(s[1]))) &&
+         IsDigit(s[2]) && s[3] == ':' && IsDigit(s[4]) && IsDigit(s[5]) && s[6] == ' ';
+}
+
 // "%d:%d": the time stamp at the head of a line, as game seconds
 // (minutes * 60 + seconds) held within the int range.
 inline bool ScanTime(const char*& p, std::int32_t* time) {
+  if (IsServerStamp(p)) {
+    const int minutes = (p[0] == ' ' ? 0 : (p[0] - '0') * 100) + (p[1] == ' ' ? 0 : (p[1] - '0') * 10) +
+                        (p[2] - '0');
+    *time = minutes * 60 + (p[4] - '0') * 10 + (p[5] - '0');
+    p += 6;
+    return true;
+  }
   std::int32_t minutes = 0, seconds = 0;
   if (!ScanInt(p, &minutes) || !ScanChar(p, ':') || !ScanInt(p, &seconds)) return false;
   std::int64_t t = static_cast<std::int64_t>(minutes) * 60 + seconds;

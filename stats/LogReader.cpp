@@ -158,7 +158,11 @@ struct ProgressDialogScope {
 void DispatchLogLine(const char* line) {
   // The "%d:%d%s" of the line: time stamp, then the keyword field.
   const char* p = line;
-  if (!SkipStamp(p)) return;
+  if (logfields::IsServerStamp(line)) {
+    p = line + 7;
+  } else if (!SkipStamp(p)) {
+    return;
+  }
   logfields::SkipSpace(p);
   if (*p == '\0') return;
   Keywords().Dispatch(p, line);
