@@ -3,6 +3,11 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "stats/PlayerStats.h"
 
@@ -53,21 +58,43 @@ int MostPerHour(int weapon, float* rate) {
 }  // namespace
 
 void RankPlayers() {
-  for (int i = 0; i < g_playerCount; ++i) {
+  // Rates are finite, so a placed player's rate turned into NaN (which
+  // compares false with everything) drops it from the selection, and the
+  // selection reads one small array instead of the records. Each selection
+  // is the scan with a running best: its pick is the last unplaced player
+  // whose rate equals the highest unplaced rate.
+  alignas(16) static float rates[MAX_PLAYERS];
+  const int count = g_playerCount < MAX_PLAYERS ? g_playerCount : MAX_PLAYERS;
+  const int padded = (count + 3) & ~3;
+  for (int i = 0; i < count; ++i) {
     g_players[i].fFragsPerHour = PerHour(g_players[i].nFrags, g_players[i].nSeconds);
     g_players[i].bPicked = 0;
+    rates[i] = g_players[i].fFragsPerHour;
   }
-  for (int r = 0; r < g_playerCount; ++r) {
-    // The first unplaced player opens the scan, so a rate however low is
-    // placed; among equal rates the later index wins.
-    float best = 0.0f;
+  for (int i = count; i < padded; ++i) rates[i] = std::numeric_limits<float>::quiet_NaN();
+  for (int r = 0; r < count; ++r) {
     int pick = -1;
-    for (int i = 0; i < g_playerCount; ++i) {
-      if (g_players[i].bPicked == 0 && (pick < 0 || g_players[i].fFragsPerHour >= best)) {
+#if defined(__SSE2__)
+    // The highest rate, four at a time (a NaN lane keeps the best so far),
+    // then the last player holding it.
+    __m128 top = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+    for (int i = 0; i < padded; i += 4) top = _mm_max_ps(_mm_load_ps(rates + i), top);
+    top = _mm_max_ps(top, _mm_shuffle_ps(top, top, _MM_SHUFFLE(1, 0, 3, 2)));
+    top = _mm_max_ps(top, _mm_shuffle_ps(top, top, _MM_SHUFFLE(2, 3, 0, 1)));
+    for (int i = padded - 4; i >= 0 && pick < 0; i -= 4) {
+      const int mask = _mm_movemask_ps(_mm_cmpeq_ps(_mm_load_ps(rates + i), top));
+      if (mask != 0) pick = i + 31 - __builtin_clz(static_cast<unsigned>(mask));
+    }
+#else
+    float best = -std::numeric_limits<float>::infinity();
+    for (int i = 0; i < count; ++i) {
+      if (rates[i] >= best) {
         pick = i;
-        best = g_players[i].fFragsPerHour;
+        best = rates[i];
       }
     }
+#endif
+    rates[pick] = std::numeric_limits<float>::quiet_NaN();
     g_playerOrder[r] = static_cast<std::int16_t>(pick);
     g_players[pick].bPicked = 1;
     g_players[pick].nRank = static_cast<std::int16_t>(r);
