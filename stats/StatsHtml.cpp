@@ -48,7 +48,10 @@ int Clamp(int n, int hi) { return n < 0 ? 0 : (n > hi ? hi : n); }
 // Opens a page in the log directory for writing, bytes as written.
 std::FILE* OpenPage(const std::string& name) {
   std::string path = fw::JoinPath(fw::FieldText(g_settings.szLogDir), name);
-  return std::fopen(path.c_str(), "wb");
+  std::FILE* page = std::fopen(path.c_str(), "wb");
+  // A page goes out in a few large writes rather than many of 4 KiB.
+  if (page) std::setvbuf(page, nullptr, _IOFBF, 1 << 16);
+  return page;
 }
 
 void ClosePage() {
