@@ -26,12 +26,24 @@
 
 namespace logfields {
 
-inline bool IsSpace(unsigned char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
+// The class of each byte: 1 white space (' ' \t \n \v \f \r), 2 the end of
+// the text, 0 any other byte; one table read per byte scanned.
+struct ByteClasses {
+  unsigned char of[256];
+};
+constexpr ByteClasses MakeByteClasses() {
+  ByteClasses t{};
+  t.of[0] = 2;
+  for (int b = '\t'; b <= '\r'; ++b) t.of[b] = 1;
+  t.of[static_cast<unsigned char>(' ')] = 1;
+  return t;
 }
+inline constexpr ByteClasses kByteClasses = MakeByteClasses();
+
+inline bool IsSpace(unsigned char c) { return kByteClasses.of[c] == 1; }
 
 inline void SkipSpace(const char*& p) {
-  while (IsSpace(static_cast<unsigned char>(*p))) ++p;
+  while (kByteClasses.of[static_cast<unsigned char>(*p)] == 1) ++p;
 }
 
 inline bool ScanInt(const char*& p, std::int32_t* out) {
@@ -64,7 +76,7 @@ inline bool ScanChar(const char*& p, char c) {
 inline bool ScanToken(const char*& p, const char** start, std::size_t* len) {
   SkipSpace(p);
   const char* s = p;
-  while (*p != '\0' && !IsSpace(static_cast<unsigned char>(*p))) ++p;
+  while (kByteClasses.of[static_cast<unsigned char>(*p)] == 0) ++p;
   if (p == s) return false;
   *start = s;
   *len = static_cast<std::size_t>(p - s);
