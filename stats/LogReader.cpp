@@ -48,6 +48,9 @@ std::uint64_t g_logLineCount = 0;
 namespace {
 
 constexpr std::size_t kBlockSize = 1 << 17;  // bytes read from a log at once
+// Readable bytes after the terminator of every line that ParseLogFile
+// dispatches, so that keywords can be compared by words.
+constexpr std::size_t kLinePadding = 32;
 
 // Keyword lookup by first byte, built once from g_logEvents: the entries
 // whose keyword begins with a byte, in table order. The keyword field of a
@@ -67,6 +70,37 @@ class KeywordIndex {
       std::int8_t* row = byFirst_[static_cast<unsigned char>(keyword[0])];
       while (*row >= 0) ++row;
       *row = static_cast<std::int8_t>(e);
+      // The keyword as up to three masked 8-byte words.
+      Words& w = words_[e];
+      w.len = std::strlen(keyword);
+      if (w.len > sizeof w.word) continue;  // compared byte by byte
+      char text[sizeof w.word] = {}, mask[sizeof w.word] = {};
+      std::memcpy(text, keyword, w.len);
+      std::memset(mask, 0xFF, w.len);
+      std::memcpy(w.word, text, sizeof text);
+      std::memcpy(w.mask, mask, sizeof mask);
+    }
+  }
+
+  // Dispatch for a line followed in memory by at least kLinePadding
+  // readable bytes: the keyword is compared a word at a time. A line that
+  // ends inside a keyword differs from it at its terminator, so the bytes
+  // past the end never decide a match.
+  void DispatchPadded(const char* p, const char* line) const {
+    for (const std::int8_t* e = byFirst_[static_cast<unsigned char>(*p)]; *e >= 0; ++e) {
+      const Words& w = words_[*e];
+      if (w.len > sizeof w.word) {
+        DispatchEntry(*e, p, line);
+        continue;
+      }
+      bool same = true;
+      for (std::size_t i = 0; i * 8 < w.len; ++i) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, p + 8 * i, 8);
+        same = same && (bytes & w.mask[i]) == w.word[i];
+      }
+      const unsigned char next = static_cast<unsigned char>(p[w.len]);
+      if (same && logfields::kByteClasses.of[next] != 0) g_logEvents[*e].pfnHandler(line);
     }
   }
 
@@ -74,19 +108,30 @@ class KeywordIndex {
   // white space, not the end), in table order.
   void Dispatch(const char* p, const char* line) const {
     for (const std::int8_t* e = byFirst_[static_cast<unsigned char>(*p)]; *e >= 0; ++e) {
-      const char* k = g_logEvents[*e].pszKeyword;
-      const char* q = p;
-      while (*k != '\0' && *k == *q) {
-        ++k;
-        ++q;
-      }
-      if (*k == '\0' && (*q == '\0' || logfields::IsSpace(static_cast<unsigned char>(*q)))) {
-        g_logEvents[*e].pfnHandler(line);
-      }
+      DispatchEntry(*e, p, line);
     }
   }
 
  private:
+  struct Words {
+    std::size_t len = 0;
+    std::uint64_t word[3] = {};
+    std::uint64_t mask[3] = {};
+  };
+
+  static void DispatchEntry(int e, const char* p, const char* line) {
+    const char* k = g_logEvents[e].pszKeyword;
+    const char* q = p;
+    while (*k != '\0' && *k == *q) {
+      ++k;
+      ++q;
+    }
+    if (*k == '\0' && (*q == '\0' || logfields::IsSpace(static_cast<unsigned char>(*q)))) {
+      g_logEvents[e].pfnHandler(line);
+    }
+  }
+
+  Words words_[std::size(g_logEvents)];
   // Room for every entry before the end entry, and the -1 that ends a row.
   std::int8_t byFirst_[256][std::size(g_logEvents)];
 };
@@ -155,17 +200,30 @@ struct ProgressDialogScope {
 
 }  // namespace
 
-void DispatchLogLine(const char* line) {
-  // The "%d:%d%s" of the line: time stamp, then the keyword field.
+namespace {
+
+// The keyword field of a line, after the "%d:%d" of its time stamp; null
+// when the line has no such stamp or nothing after it.
+const char* KeywordField(const char* line) {
   const char* p = line;
   if (logfields::IsServerStamp(line)) {
     p = line + 7;
   } else if (!SkipStamp(p)) {
-    return;
+    return nullptr;
   }
   logfields::SkipSpace(p);
-  if (*p == '\0') return;
-  Keywords().Dispatch(p, line);
+  return *p == '\0' ? nullptr : p;
+}
+
+// DispatchLogLine for a line followed by kLinePadding readable bytes.
+void DispatchPaddedLine(const char* line) {
+  if (const char* keyword = KeywordField(line)) Keywords().DispatchPadded(keyword, line);
+}
+
+}  // namespace
+
+void DispatchLogLine(const char* line) {
+  if (const char* keyword = KeywordField(line)) Keywords().Dispatch(keyword, line);
 }
 
 int ReadLogLine(std::FILE* stream, char* line) {
@@ -191,8 +249,9 @@ void ParseLogFile(const char* name) {
   if (!g_currentLog) return;
   std::setvbuf(g_currentLog, nullptr, _IONBF, 0);
 
-  std::unique_ptr<char[]> block(new char[kBlockSize]);
-  char line[MAX_LOG_LINE + 1];
+  // Both buffers end in kLinePadding zero bytes past the last line end.
+  std::unique_ptr<char[]> block(new char[kBlockSize + kLinePadding]());
+  char line[MAX_LOG_LINE + 1 + kLinePadding] = {};
   std::size_t carried = 0;  // bytes of an unfinished line kept in line[]
   bool pending = false;     // a line began in an earlier block
 
@@ -215,12 +274,12 @@ void ParseLogFile(const char* name) {
       if (!pending) {
         // The whole line lies in the block: terminate it in place.
         p[std::min(seg, static_cast<std::size_t>(MAX_LOG_LINE))] = '\0';
-        DispatchLogLine(p);
+        DispatchPaddedLine(p);
       } else {
         std::size_t take = std::min(seg, static_cast<std::size_t>(MAX_LOG_LINE) - carried);
         std::memcpy(line + carried, p, take);
         line[carried + take] = '\0';
-        DispatchLogLine(line);
+        DispatchPaddedLine(line);
         carried = 0;
         pending = false;
       }
