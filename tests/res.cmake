@@ -4,3 +4,7 @@ if(BRIX_GUI)
   find_package(Qt6 REQUIRED COMPONENTS Gui)
   brix_add_test(NAME ResArtQtTest SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ResArtQtTest.cpp LIBS brix_res Qt6::Gui GUI)
 endif()
+if(TARGET brix_fw)
+  brix_add_test(NAME ResLayoutQtTest SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ResLayoutQtTest.cpp
+                LIBS brix_fw brix_res Qt6::Widgets GUI)
+endif()

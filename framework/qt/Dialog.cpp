@@ -1,5 +1,7 @@
 #include "framework/qt/Dialog.h"
 
+#include <cstring>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -155,6 +157,13 @@ bool Dialog::Impl::Build(QWidget* parentWidget, bool asChild) {
       case Ctl::GroupBox: {
         auto* g = new QGroupBox(detail::PlainStatic(c.text, false), client);
         g->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The frame's top line runs through the middle of the title, as the
+        // templates' layouts expect: a control placed just below the top of
+        // a group box stays inside its frame.
+        g->setStyleSheet(QStringLiteral(
+            "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
+            "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+            " left: 6px; padding: 0 2px; background-color: palette(window); }"));
         g->setFocusPolicy(Qt::NoFocus);
         w = g;
         break;
@@ -165,6 +174,7 @@ bool Dialog::Impl::Build(QWidget* parentWidget, bool asChild) {
         l->setWordWrap(true);
         l->setAlignment(((c.style & st::Center) ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
         if (c.style & st::Sunken) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setIndent(0);  // text right at the frame: a sunken label one line high keeps it whole
         w = l;
         break;
       }
@@ -227,6 +237,19 @@ bool Dialog::Impl::Build(QWidget* parentWidget, bool asChild) {
       if (!l->pixmap().isNull()) {
         cw = l->pixmap().width();
         ch = l->pixmap().height();
+      }
+    }
+    if (c.kind == Ctl::Static && !std::strchr(c.text, '\n')) {
+      // A one-line label keeps its text on its line: the stand-in fonts run
+      // a little wider than the faces the templates were laid out with, and
+      // a wrapped second line would be cut off by the label's height.
+      auto* l = static_cast<QLabel*>(w);
+      const QFontMetrics fm(l->font());
+      const int need = fm.horizontalAdvance(l->text()) + 2 * l->frameWidth() + 2;
+      if (need > cw && ch < 2 * fm.height()) {
+        l->setWordWrap(false);
+        if (c.style & st::Center) x -= (need - cw) / 2;
+        cw = need;
       }
     }
     w->setGeometry(x, y, cw, ch);
