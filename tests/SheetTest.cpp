@@ -1,0 +1,571 @@
+// The "Server Settings" sheet through "Setup Server", on real widgets
+// (offscreen) driven by the layer's test seam: tabs per game type, OK and
+// Cancel with what they write or reload, the pages' prompts at their bounds,
+// the Maps page's caps, the Death Match display and the bot skill slider.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSlider>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/brixutilDlg.h"
+#include "framework/core/MessageBox.h"
+#include "framework/core/Text.h"
+#include "framework/qt/ModalScript.h"
+#include "pages/Properties.h"
+#include "res/resource.h"
+#include "settings/Settings.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using brix::test::FileExists;
+using brix::test::ReadFile;
+using brix::test::TempDir;
+
+// The main dialog with its two handlers in reach; it needs no window.
+class MainDlg : public CBrixutilDlg {
+ public:
+  using CBrixutilDlg::OnSetupServer;
+};
+
+constexpr int kGeneral = 0, kMaps = 1, kDeathMatch = 2, kCtf = 3;
+
+class Sheet : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "brixutil";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+  }
+  void SetUp() override {
+    g_programDir = dir_.path();
+    g_saveFailed = 0;
+    g_settings = g_defaultSettings;
+    fw::CopyText(g_settings.szGameDir, dir_.path());
+    dir_.MakeDir("vexmoor");
+    dir_.MakeDir("baseq3");
+    g_settings.nGameType = GAME_MOD_CTF;
+    std::memset(g_mapList, 0, sizeof g_mapList);
+    SetMaps({"a", "b", "c"});
+  }
+  // Stores the current settings as config.dmc, as the last save did.
+  void Store() { SaveSettings(); }
+  void SetMaps(const std::vector<std::string>& maps) {
+    g_settings.nMapCount = static_cast<int>(maps.size());
+    for (std::size_t i = 0; i < maps.size(); ++i) fw::CopyText(g_mapList[i], maps[i]);
+  }
+  std::vector<std::string> Maps() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < g_settings.nMapCount; ++i) out.emplace_back(fw::FieldText(g_mapList[i]));
+    return out;
+  }
+  std::string Dmc() const { return dir_.Path("config.dmc"); }
+  std::string Bat() const { return dir_.Path("vexmoor.bat"); }
+  std::string Cfg() const { return dir_.Path("vexmoor/vexmoor.cfg"); }
+
+  TempDir dir_;
+  MainDlg main_;
+};
+
+template <class Page>
+Page* PageOf(fw::ModalHost& host, int index) {
+  return dynamic_cast<Page*>(host.AsSheet()->GetPage(index));
+}
+
+QString Text(fw::ModalHost& host, int id) {
+  auto* edit = qobject_cast<QLineEdit*>(host.Control(id));
+  return edit ? edit->text() : QStringLiteral("<none>");
+}
+
+bool Checked(fw::ModalHost& host, int id) {
+  auto* b = qobject_cast<QAbstractButton*>(host.Control(id));
+  return b && b->isChecked();
+}
+
+TEST_F(Sheet, TabsFollowTheGameType) {
+  const std::vector<std::string> four = {"General", "Maps", "Death Match", "Bot Setup"};
+  const std::vector<std::string> five = {"General", "Maps", "Death Match", "BRIX", "Bot Setup"};
+  struct Row {
+    GameType type;
+    const std::vector<std::string>& tabs;
+  } rows[] = {{GAME_MOD_CTF, five},    {GAME_Q3_CTF, five},       {GAME_Q3_TEAM_DM, four},
+              {GAME_Q3_DM, four},      {GAME_Q3_TOURNAMENT, four}};
+  for (const Row& r : rows) {
+    g_settings.nGameType = r.type;
+    Store();
+    fw::ModalScript script;
+    std::vector<std::string> tabs;
+    std::string caption;
+    int active = -1;
+    script.Run([&](fw::ModalHost& host) {
+      tabs = host.AsSheet()->TabTexts();
+      caption = host.AsSheet()->Caption();
+      active = host.AsSheet()->GetActiveIndex();
+    });
+    script.Cancel();
+    main_.OnSetupServer();
+    EXPECT_EQ(tabs, r.tabs) << r.type;
+    EXPECT_EQ(caption, "Server Settings");
+    EXPECT_EQ(active, kGeneral);
+    EXPECT_TRUE(script.Errors().empty());
+  }
+}
+
+// OK straight away, and OK after a look at every tab: nothing changes, and
+// both server files and config.dmc are written all the same.
+TEST_F(Sheet, OkReturnsEveryValueUnchangedAndWritesTheFiles) {
+  fw::CopyText(g_settings.szHostName, std::string(31, 'h'));
+  fw::CopyText(g_settings.szMotd, std::string(127, 'm'));
+  fw::CopyText(g_settings.szLogName, std::string(24, 'l'));
+  g_settings.nPort = 99999;
+  g_settings.nDmFlags = 12;
+  g_settings.nCaptureLimit = 99;
+  g_settings.nGrappleType = 2;
+  g_settings.bInstaGib = 1;
+  g_settings.nBotMinPlayers = 128;
+  g_settings.nBotSkill = 3;
+  g_settings.bFriendlyFire = 1;
+  for (bool visitAll : {false, true}) {
+    Store();
+    const SettingsRecord before = g_settings;
+    const std::vector<std::string> maps = Maps();
+    std::filesystem::remove(Dmc());
+    std::filesystem::remove(Bat());
+    std::filesystem::remove(Cfg());
+    fw::MessageRecorder boxes;
+    fw::ModalScript script;
+    if (visitAll) script.SelectTab(1).SelectTab(2).SelectTab(3).SelectTab(4).SelectTab(0);
+    script.Ok();
+    main_.OnSetupServer();
+    EXPECT_TRUE(script.Errors().empty()) << script.Errors().front();
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_EQ(std::memcmp(&before, &g_settings, sizeof before), 0) << visitAll;
+    EXPECT_EQ(Maps(), maps);
+    EXPECT_TRUE(FileExists(Bat()));
+    const std::string cfg = ReadFile(Cfg());
+    EXPECT_NE(cfg.find("dmflags \"12\"\r\n"), std::string::npos);
+    EXPECT_NE(cfg.find("g_spSkill \"3\"\r\n"), std::string::npos);
+    const std::string dmc = ReadFile(Dmc());
+    ASSERT_GE(dmc.size(), sizeof before);
+    EXPECT_EQ(std::memcmp(dmc.data(), &before, sizeof before), 0);
+  }
+}
+
+TEST_F(Sheet, OkStoresWhatThePagesHold) {
+  Store();
+  fw::ModalScript script;
+  script.Type(IDC_HOSTNAME, "My Server")
+      .SetText(IDC_PORT, " 27961 ")
+      .Click(IDC_CHEATS)
+      .SelectTab(kCtf)
+      .Click(IDC_GRAPPLE_OFFHAND)
+      .Type(IDC_CAPTURE_LIMIT, "5")
+      .Click(IDC_INSTAGIB)
+      .SelectTab(4)
+      .Type(IDC_MIN_PLAYERS, "4")
+      .Ok();
+  main_.OnSetupServer();
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_STREQ(g_settings.szHostName, "My Server");
+  EXPECT_EQ(g_settings.nPort, 27961);
+  EXPECT_EQ(g_settings.bCheats, 1);
+  EXPECT_EQ(g_settings.nGrappleType, 2);
+  EXPECT_EQ(g_settings.nCaptureLimit, 5);
+  EXPECT_EQ(g_settings.bInstaGib, 1);
+  EXPECT_EQ(g_settings.nBotMinPlayers, 4);
+  SettingsRecord stored{};
+  std::memcpy(&stored, ReadFile(Dmc()).data(), sizeof stored);
+  EXPECT_STREQ(stored.szHostName, "My Server");
+  EXPECT_EQ(stored.nBotMinPlayers, 4);
+}
+
+// Add, Delete and a dmflags toggle land in the globals at once; Cancel
+// reloads config.dmc and with it the stored rotation and flags.
+TEST_F(Sheet, CancelRestoresTheStoredRotationAndFlags) {
+  g_settings.nDmFlags = 12;
+  Store();
+  fw::MessageRecorder boxes;
+  fw::ModalScript script;
+  std::vector<std::string> whileOpen;
+  int flagsWhileOpen = 0;
+  script.SelectTab(kMaps).Run([&](fw::ModalHost& host) {
+    mapflags* maps = PageOf<mapflags>(host, kMaps);
+    maps->m_listCurrentMaps.SetSel(1, true);
+    maps->OnDeleteMaps();
+    maps->m_listAvailableMaps.AddString("q3dm17");
+    maps->m_listAvailableMaps.SetSel(0, true);
+    maps->OnAddMaps();
+    whileOpen = Maps();
+  });
+  script.SelectTab(kDeathMatch).Run([&](fw::ModalHost& host) {
+    PageOf<dmflags>(host, kDeathMatch)->SendCommand(fw::kClicked, IDC_INSTANT_POWERUPS);
+    flagsWhileOpen = g_settings.nDmFlags;
+  });
+  script.SelectTab(kGeneral).SetText(IDC_QUAD_FACTOR, "0").Cancel();
+  main_.OnSetupServer();
+  EXPECT_EQ(whileOpen, (std::vector<std::string>{"a", "c", "q3dm17"}));
+  EXPECT_EQ(flagsWhileOpen, 8);
+  EXPECT_EQ(Maps(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(g_settings.nDmFlags, 12);
+  EXPECT_EQ(g_settings.nQuadFactor, 3);
+  EXPECT_TRUE(boxes.Texts().empty());  // Cancel validates nothing
+  EXPECT_FALSE(FileExists(Bat()));     // and writes no server file
+}
+
+TEST_F(Sheet, CancelWhileConfigIsMissingInstallsTheDefaults) {
+  fw::CopyText(g_settings.szHostName, "changed");
+  g_settings.nDmFlags = 5;
+  std::filesystem::remove(Dmc());
+  fw::ModalScript script;
+  script.Cancel();
+  main_.OnSetupServer();
+  EXPECT_EQ(std::memcmp(&g_settings, &g_defaultSettings, sizeof g_settings), 0);
+  EXPECT_EQ(g_settings.nMapCount, 0);
+  const std::string dmc = ReadFile(Dmc());
+  ASSERT_EQ(dmc.size(), sizeof g_settings);
+  EXPECT_EQ(std::memcmp(dmc.data(), &g_defaultSettings, sizeof g_settings), 0);
+}
+
+// A bad value on a page: the prompt, the page stays (OK refused), and the
+// value accepted afterwards is what OK stores.
+TEST_F(Sheet, PagePromptsAtTheirBounds) {
+  const std::string kInteger = "Please enter an integer.";
+  auto range = [](int lo, int hi) {
+    return "Please enter an integer between " + std::to_string(lo) + " and " + std::to_string(hi) + ".";
+  };
+  auto chars = [](int n) { return "Please enter no more than " + std::to_string(n) + " characters."; };
+  struct Row {
+    int tab, id;
+    std::string bad, prompt, good;
+    std::int32_t SettingsRecord::*field;  // numeric field, or null for a text
+    long long stored;
+  } rows[] = {
+      {kGeneral, IDC_MAX_CLIENTS, "", kInteger, "999", &SettingsRecord::nMaxClients, 999},
+      {kGeneral, IDC_MAX_CLIENTS, "1000", range(0, 999), "0", &SettingsRecord::nMaxClients, 0},
+      {kGeneral, IDC_TIME_LIMIT, "1000", range(0, 999), "999", &SettingsRecord::nTimeLimit, 999},
+      {kGeneral, IDC_MAX_RATE, "100001", range(0, 100000), "100000", &SettingsRecord::nMaxRate, 100000},
+      {kGeneral, IDC_MAX_RATE, "-1", range(0, 100000), "0", &SettingsRecord::nMaxRate, 0},
+      {kGeneral, IDC_FRAG_LIMIT, "10001", range(0, 10000), "10000", &SettingsRecord::nFragLimit, 10000},
+      {kGeneral, IDC_QUAD_FACTOR, "0", range(1, 99), "1", &SettingsRecord::nQuadFactor, 1},
+      {kGeneral, IDC_QUAD_FACTOR, "100", range(1, 99), "99", &SettingsRecord::nQuadFactor, 99},
+      {kGeneral, IDC_WEAPON_RESPAWN, "1000", range(0, 999), "007", &SettingsRecord::nWeaponRespawn, 7},
+      {kGeneral, IDC_INACTIVITY, "100", range(0, 99), "99", &SettingsRecord::nInactivity, 99},
+      {kGeneral, IDC_PORT, "12a", kInteger, " -1 ", &SettingsRecord::nPort, -1},
+      {kGeneral, IDC_PORT, "", kInteger, "99999", &SettingsRecord::nPort, 99999},
+      {kGeneral, IDC_PORT, "0x10", kInteger, "99999999999999999999", &SettingsRecord::nPort, INT_MAX},
+      {kGeneral, IDC_HOSTNAME, std::string(32, 'h'), chars(31), std::string(31, 'h'), nullptr, 0},
+      {kGeneral, IDC_LOG_NAME, std::string(25, 'l'), chars(24), std::string(24, 'l'), nullptr, 0},
+      {kGeneral, IDC_MOTD, std::string(128, 'm'), chars(127), std::string(127, 'm'), nullptr, 0},
+      {kGeneral, IDC_RCON_PASSWORD, std::string(16, 'r'), chars(15), std::string(15, 'r'), nullptr, 0},
+      {kGeneral, IDC_PRIVATE_PASSWORD, std::string(16, 'p'), chars(15), std::string(15, 'p'), nullptr, 0},
+      {kCtf, IDC_CAPTURE_LIMIT, "100", range(0, 99), "99", &SettingsRecord::nCaptureLimit, 99},
+      {kCtf, IDC_CAPTURE_LIMIT, "", kInteger, "0", &SettingsRecord::nCaptureLimit, 0},
+      {4, IDC_MIN_PLAYERS, "129", range(0, 128), "128", &SettingsRecord::nBotMinPlayers, 128},
+      {4, IDC_MIN_PLAYERS, "", kInteger, "0", &SettingsRecord::nBotMinPlayers, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.id) + " \"" + r.bad + "\"");
+    g_settings.nGameType = GAME_MOD_CTF;
+    Store();
+    fw::MessageRecorder boxes;
+    fw::ModalScript script;
+    int activeAfter = -1;
+    if (r.tab != kGeneral) script.SelectTab(r.tab);
+    script.SetText(r.id, r.bad).Ok();  // refused
+    if (r.tab == kGeneral) script.SelectTab(1);  // refused as well
+    script.Run([&](fw::ModalHost& host) { activeAfter = host.AsSheet()->GetActiveIndex(); });
+    script.SetText(r.id, r.good).Ok();
+    main_.OnSetupServer();
+    EXPECT_TRUE(script.Errors().empty());
+    std::vector<std::string> expected(r.tab == kGeneral ? 2 : 1, r.prompt);
+    EXPECT_EQ(boxes.Texts(), expected);
+    EXPECT_EQ(activeAfter, r.tab);
+    if (r.field) {
+      EXPECT_EQ(g_settings.*r.field, r.stored);
+    } else {
+      std::string all = std::string(g_settings.szHostName) + "|" + g_settings.szLogName + "|" +
+                        g_settings.szMotd + "|" + g_settings.szRconPassword + "|" +
+                        g_settings.szPrivatePassword;
+      EXPECT_NE(all.find(r.good), std::string::npos);
+    }
+    g_settings = g_defaultSettings;
+    fw::CopyText(g_settings.szGameDir, dir_.path());
+  }
+}
+
+TEST_F(Sheet, TextEditsTakeNoMoreThanTheirFields) {
+  Store();
+  fw::ModalScript script;
+  script.Type(IDC_HOSTNAME, std::string(40, 'h'))
+      .Type(IDC_LOG_NAME, std::string(40, 'l'))
+      .Type(IDC_RCON_PASSWORD, std::string(40, 'r'))
+      .Type(IDC_PRIVATE_PASSWORD, std::string(40, 'p'))
+      .Type(IDC_MOTD, std::string(200, 'm'))
+      .Ok();
+  main_.OnSetupServer();
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_EQ(std::string(g_settings.szHostName), std::string(31, 'h'));
+  EXPECT_EQ(std::string(g_settings.szLogName), std::string(24, 'l'));
+  EXPECT_EQ(std::string(g_settings.szRconPassword), std::string(15, 'r'));
+  EXPECT_EQ(std::string(g_settings.szPrivatePassword), std::string(15, 'p'));
+  EXPECT_EQ(std::string(g_settings.szMotd), std::string(127, 'm'));
+}
+
+// A CTF page that is never shown gives its values back as they came, a stored
+// capture limit of 150 included; shown and confirmed, it prompts.
+TEST_F(Sheet, UnshownCtfPagePassesItsValuesThrough) {
+  for (GameType type : {GAME_Q3_DM, GAME_Q3_TEAM_DM, GAME_Q3_TOURNAMENT, GAME_MOD_CTF, GAME_Q3_CTF}) {
+    g_settings.nGameType = type;
+    g_settings.nCaptureLimit = 150;
+    g_settings.nGrappleType = 7;
+    g_settings.bInstaGib = 1;
+    Store();
+    fw::MessageRecorder boxes;
+    fw::ModalScript script;
+    script.SelectTab(kDeathMatch).Ok();
+    main_.OnSetupServer();
+    EXPECT_EQ(g_settings.nCaptureLimit, 150) << type;
+    EXPECT_EQ(g_settings.nGrappleType, 7);
+    EXPECT_EQ(g_settings.bInstaGib, 1);
+    EXPECT_TRUE(boxes.Texts().empty());
+  }
+  g_settings.nGameType = GAME_MOD_CTF;
+  Store();
+  fw::MessageRecorder boxes;
+  fw::ModalScript script;
+  QString shown;
+  bool noGrapple = false;
+  script.SelectTab(kCtf).Run([&](fw::ModalHost& host) {
+    shown = Text(host, IDC_CAPTURE_LIMIT);
+    noGrapple = !Checked(host, IDC_GRAPPLE_NONE) && !Checked(host, IDC_GRAPPLE_ONHAND) &&
+                !Checked(host, IDC_GRAPPLE_OFFHAND);
+  });
+  script.Ok().Cancel();
+  main_.OnSetupServer();
+  EXPECT_EQ(shown, QStringLiteral("150"));
+  EXPECT_TRUE(noGrapple);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Please enter an integer between 0 and 99."});
+  EXPECT_EQ(g_settings.nCaptureLimit, 150);
+}
+
+TEST_F(Sheet, MapsPageListsAddsAndDeletes) {
+  Store();
+  fw::ModalScript script;
+  std::vector<std::string> shown, available;
+  script.SelectTab(kMaps).Run([&](fw::ModalHost& host) {
+    mapflags* maps = PageOf<mapflags>(host, kMaps);
+    for (int i = 0; i < maps->m_listCurrentMaps.GetCount(); ++i) shown.push_back(maps->m_listCurrentMaps.GetText(i));
+    EXPECT_EQ(maps->m_listAvailableMaps.GetCount(), 0);
+    EXPECT_EQ(qobject_cast<QListWidget*>(host.Control(IDC_CURRENT_MAPS))->count(), 3);
+    EXPECT_TRUE(Checked(host, IDC_RANDOM_YES));
+    maps->OnAddMaps();  // nothing selected: nothing added, rotation written again
+    EXPECT_EQ(Maps(), (std::vector<std::string>{"a", "b", "c"}));
+  });
+  // "Select Maps": one .bsp path per click; a cancelled dialog adds nothing.
+  script.FileAnswer(dir_.Path("maps/q3dm17.bsp")).Click(IDC_SELECT_MAPS);
+  script.FileCancel().Click(IDC_SELECT_MAPS);
+  script.FileAnswer(dir_.Path("maps/ctf1.bsp")).Click(IDC_SELECT_MAPS);
+  script.Run([&](fw::ModalHost& host) {
+    mapflags* maps = PageOf<mapflags>(host, kMaps);
+    for (int i = 0; i < maps->m_listAvailableMaps.GetCount(); ++i)
+      available.push_back(maps->m_listAvailableMaps.GetText(i));
+    maps->m_listAvailableMaps.SetSel(1, true);
+    maps->m_listCurrentMaps.SetSel(0, true);
+    maps->OnAddMaps();
+    maps->OnAddMaps();  // Add deselected: the second adds nothing
+    EXPECT_FALSE(maps->m_listAvailableMaps.GetSel(1));
+    EXPECT_TRUE(maps->m_listCurrentMaps.GetSel(0));  // left as it was
+    maps->OnDeleteMaps();                            // removes "a"
+    maps->m_listAvailableMaps.SetSel(1, true);
+    maps->OnAddMaps();  // the same name again: an entry of its own
+  });
+  script.Ok();
+  main_.OnSetupServer();
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_EQ(shown, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(available, (std::vector<std::string>{"ctf1", "q3dm17"}));
+  EXPECT_EQ(Maps(), (std::vector<std::string>{"b", "c", "q3dm17", "q3dm17"}));
+  LoadSettings();
+  EXPECT_EQ(Maps(), (std::vector<std::string>{"b", "c", "q3dm17", "q3dm17"}));
+}
+
+// 130 names selected: Add takes the 128 lowest; the rotation keeps the first
+// 64 of 131 entries; Delete of all 131 removes the 128 lowest; deleting
+// everything leaves an empty rotation. A name longer than a slot is cut.
+TEST_F(Sheet, MapsPageCaps) {
+  Store();
+  fw::ModalScript script;
+  int onScreen = 0, availableLeft = 0, selectedLeft = -1;
+  std::vector<std::string> afterAdd, afterDelete;
+  script.SelectTab(kMaps).Run([&](fw::ModalHost& host) {
+    mapflags* maps = PageOf<mapflags>(host, kMaps);
+    char name[16];
+    for (int i = 0; i < 130; ++i) {
+      std::snprintf(name, sizeof name, "map%03d", i);
+      maps->m_listAvailableMaps.AddString(name);
+    }
+    maps->m_listAvailableMaps.SelItemRange(true, 0, 129);
+    maps->OnAddMaps();
+    onScreen = qobject_cast<QListWidget*>(host.Control(IDC_CURRENT_MAPS))->count();
+    availableLeft = maps->m_listAvailableMaps.GetCount();
+    selectedLeft = maps->m_listAvailableMaps.GetSelCount();
+    afterAdd = Maps();
+    maps->m_listCurrentMaps.SelItemRange(true, 0, maps->m_listCurrentMaps.GetCount() - 1);
+    maps->OnDeleteMaps();
+    afterDelete = Maps();
+    maps->m_listCurrentMaps.SelItemRange(true, 0, maps->m_listCurrentMaps.GetCount() - 1);
+    maps->OnDeleteMaps();
+    EXPECT_EQ(g_settings.nMapCount, 0);
+    maps->m_listAvailableMaps.ResetContent();
+    maps->m_listAvailableMaps.AddString(std::string(40, 'x'));
+    maps->m_listAvailableMaps.AddString("next");
+    maps->m_listAvailableMaps.SelItemRange(true, 0, 1);
+    maps->OnAddMaps();
+  });
+  script.Ok();
+  main_.OnSetupServer();
+  EXPECT_EQ(onScreen, 131);
+  EXPECT_EQ(availableLeft, 130);
+  EXPECT_EQ(selectedLeft, 0);
+  ASSERT_EQ(afterAdd.size(), 64u);
+  EXPECT_EQ(afterAdd[0], "a");
+  EXPECT_EQ(afterAdd[3], "map000");
+  EXPECT_EQ(afterAdd[63], "map060");
+  EXPECT_EQ(afterDelete, (std::vector<std::string>{"map125", "map126", "map127"}));
+  EXPECT_EQ(Maps(), (std::vector<std::string>{"next", std::string(31, 'x')}));
+  EXPECT_EQ(g_mapList[1][31], '\0');
+  EXPECT_NE(g_mapList[2][0], 'x');  // the long name stayed in its slot
+}
+
+// 70 names in the list, 64 in the rotation; the next opening shows those 64.
+TEST_F(Sheet, MapsBeyondSixtyFourStayOnScreenOnly) {
+  SetMaps({});
+  Store();
+  fw::ModalScript script;
+  script.SelectTab(kMaps).Run([&](fw::ModalHost& host) {
+    mapflags* maps = PageOf<mapflags>(host, kMaps);
+    for (int i = 0; i < 70; ++i) maps->m_listAvailableMaps.AddString("m" + std::to_string(100 + i));
+    maps->m_listAvailableMaps.SelItemRange(true, 0, 69);
+    maps->OnAddMaps();
+    EXPECT_EQ(maps->m_listCurrentMaps.GetCount(), 70);
+  });
+  script.Ok();
+  main_.OnSetupServer();
+  ASSERT_EQ(g_settings.nMapCount, 64);
+  EXPECT_STREQ(g_mapList[63], "m163");
+  fw::ModalScript again;
+  int count = 0;
+  again.SelectTab(kMaps).Run([&](fw::ModalHost& host) {
+    count = PageOf<mapflags>(host, kMaps)->m_listCurrentMaps.GetCount();
+  });
+  again.Cancel();
+  main_.OnSetupServer();
+  EXPECT_EQ(count, 64);
+}
+
+TEST_F(Sheet, DeathMatchShowsAndTogglesTheFlags) {
+  struct Row {
+    std::int32_t flags;
+    const char* shown;
+  } rows[] = {{0, "0"}, {12, "12"}, {INT_MIN | 1, "-2147483647"}, {-1, "-1"}};
+  for (const Row& r : rows) {
+    g_settings.nDmFlags = r.flags;
+    Store();
+    fw::ModalScript script;
+    QString shown;
+    bool unticked = false;
+    script.SelectTab(kDeathMatch).Run([&](fw::ModalHost& host) {
+      shown = Text(host, IDC_DMFLAGS_DISPLAY);
+      unticked = !Checked(host, IDC_NO_HEALTH) && !Checked(host, IDC_NO_POWERUPS) &&
+                 !Checked(host, IDC_INSTANT_POWERUPS) && !Checked(host, IDC_NO_FALLING_DAMAGE);
+    });
+    script.Ok();
+    main_.OnSetupServer();
+    EXPECT_EQ(shown.toStdString(), r.shown);
+    EXPECT_TRUE(unticked);
+    EXPECT_EQ(g_settings.nDmFlags, r.flags);
+  }
+
+  g_settings.nDmFlags = 12;
+  Store();
+  fw::ModalScript script;
+  QString once, twice;
+  script.SelectTab(kDeathMatch).Run([&](fw::ModalHost& host) {
+    dmflags* page = PageOf<dmflags>(host, kDeathMatch);
+    page->SendCommand(fw::kClicked, IDC_INSTANT_POWERUPS);
+    once = Text(host, IDC_DMFLAGS_DISPLAY);
+    page->SendCommand(fw::kClicked, IDC_INSTANT_POWERUPS);
+    twice = Text(host, IDC_DMFLAGS_DISPLAY);
+    page->SendCommand(fw::kClicked, IDC_NO_HEALTH);
+    page->ToggleDmFlag(INT_MIN);
+  });
+  script.Ok();
+  main_.OnSetupServer();
+  EXPECT_EQ(once, QStringLiteral("8"));
+  EXPECT_EQ(twice, QStringLiteral("12"));
+  EXPECT_EQ(g_settings.nDmFlags, INT_MIN | 13);
+  EXPECT_NE(ReadFile(Cfg()).find("dmflags \"-2147483635\"\r\n"), std::string::npos);
+}
+
+// The thumb stands at the skill (the nearer end for a stored value outside
+// 0..4); a move is saved with OK and dropped with Cancel.
+TEST_F(Sheet, BotSkillSlider) {
+  struct Row {
+    std::int32_t stored;
+    int thumb;
+  } rows[] = {{2, 2}, {0, 0}, {4, 4}, {7, 4}, {-3, 0}};
+  for (const Row& r : rows) {
+    g_settings.nBotSkill = r.stored;
+    Store();
+    fw::ModalScript script;
+    int thumb = -1, min = -1, max = -1;
+    script.SelectTab(4).Run([&](fw::ModalHost& host) {
+      auto* slider = qobject_cast<QSlider*>(host.Control(IDC_BOT_SKILL));
+      thumb = slider->value();
+      min = slider->minimum();
+      max = slider->maximum();
+    });
+    script.Cancel();
+    main_.OnSetupServer();
+    EXPECT_EQ(thumb, r.thumb) << r.stored;
+    EXPECT_EQ(min, 0);
+    EXPECT_EQ(max, 4);
+    EXPECT_EQ(g_settings.nBotSkill, r.stored);
+  }
+
+  for (bool ok : {true, false}) {
+    g_settings.nBotSkill = 2;
+    Store();
+    fw::ModalScript script;
+    bool disabledShown = false;
+    script.SelectTab(4).Run([&](fw::ModalHost& host) {
+      auto* slider = qobject_cast<QSlider*>(host.Control(IDC_BOT_SKILL));
+      slider->triggerAction(QAbstractSlider::SliderToMaximum);
+      QApplication::processEvents();
+      disabledShown = Text(host, IDC_BOT_NAME) == QStringLiteral("bot1 name") && Checked(host, IDC_BOT_ON) &&
+                      Checked(host, IDC_BOT_RED) && Checked(host, IDC_BOT_DEFENSE) &&
+                      !host.Control(IDC_BOT_NAME)->isEnabled();
+    });
+    if (ok)
+      script.Ok();
+    else
+      script.Cancel();
+    main_.OnSetupServer();
+    EXPECT_TRUE(disabledShown);
+    EXPECT_EQ(g_settings.nBotSkill, ok ? 4 : 2);
+    if (ok) {
+      EXPECT_NE(ReadFile(Cfg()).find("g_spSkill \"4\"\r\n"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
