@@ -1,8 +1,9 @@
 // The statistics pass over arbitrary log bytes, then the page writer. The
 // input is split at each "#next-log#" into up to four files of a scratch
 // log directory (0.log .. 3.log, the rest of the input in the last). Checks
-// the tables' counts and texts after the pass, that pstats.htm was written
-// and that a config.dmc saved before is left byte for byte as it was.
+// the tables' counts and texts after the pass, that pstats.htm was written,
+// that a second pass gives the same tables, and that a config.dmc saved
+// before is left byte for byte as it was.
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -81,6 +82,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CheckTables();
   Check(!brixfuzz::ReadFile(logDir + "/pstats.htm").empty(), "pstats.htm written");
+
+  // A second pass over the same logs credits the same players and forms the
+  // same clans (checked on the smaller inputs, where it costs little).
+  if (size <= 4096) {
+    const std::string players(reinterpret_cast<const char*>(g_players),
+                              sizeof(PlayerRecord) * static_cast<std::size_t>(g_playerCount));
+    const std::string clans(reinterpret_cast<const char*>(g_clans),
+                            sizeof(ClanRecord) * static_cast<std::size_t>(g_clanCount));
+    RunPlayerStats();
+    Check(std::string(reinterpret_cast<const char*>(g_players),
+                      sizeof(PlayerRecord) * static_cast<std::size_t>(g_playerCount)) == players,
+          "a second pass credits the same players");
+    Check(std::string(reinterpret_cast<const char*>(g_clans),
+                      sizeof(ClanRecord) * static_cast<std::size_t>(g_clanCount)) == clans,
+          "a second pass forms the same clans");
+  }
   Check(g_htmlOut == nullptr && g_currentLog == nullptr, "no page or log left open");
   Check(brixfuzz::ReadFile(programDir + "/config.dmc") == config, "config.dmc untouched");
   return 0;
