@@ -189,6 +189,12 @@ bool Dialog::Impl::Build(QWidget* parentWidget, bool asChild) {
           e->setValidator(new detail::EditRules(e, (c.style & st::Number) != 0));
           if (c.style & st::Password) e->setEchoMode(QLineEdit::Password);
           e->setReadOnly((c.style & st::ReadOnly) != 0);
+          if (c.style & st::ReadOnly) {
+            // A read-only edit is drawn on the dialog's face, not on white.
+            QPalette pal = e->palette();
+            pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+            e->setPalette(pal);
+          }
           e->setFrame((c.style & st::Border) != 0);
           if (c.style & st::Center) e->setAlignment(Qt::AlignHCenter);
           w = e;
