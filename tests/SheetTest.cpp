@@ -118,6 +118,12 @@ TEST_F(Sheet, TabsFollowTheGameType) {
     EXPECT_EQ(active, kGeneral);
     EXPECT_TRUE(script.Errors().empty());
   }
+  // The caption from the string table: all five pages, whatever the type.
+  g_settings.nGameType = GAME_Q3_DM;
+  CProperties byId(static_cast<unsigned>(IDS_ABOUTBOX), nullptr, 0);
+  EXPECT_EQ(byId.GetPageCount(), 5);
+  EXPECT_EQ(byId.Caption(), "&About brixutil...");
+  EXPECT_EQ(byId.GetPage(3), &byId.m_ctfflags);
 }
 
 // OK straight away, and OK after a look at every tab: nothing changes, and
@@ -219,6 +225,34 @@ TEST_F(Sheet, CancelRestoresTheStoredRotationAndFlags) {
   EXPECT_EQ(g_settings.nQuadFactor, 3);
   EXPECT_TRUE(boxes.Texts().empty());  // Cancel validates nothing
   EXPECT_FALSE(FileExists(Bat()));     // and writes no server file
+}
+
+// The reload also returns the game type to its stored value (the main
+// dialog selects Vexmoor CTF in memory when it opens).
+TEST_F(Sheet, CancelReturnsTheStoredGameType) {
+  g_settings.nGameType = GAME_Q3_CTF;
+  Store();
+  g_settings.nGameType = GAME_MOD_CTF;
+  fw::ModalScript script;
+  script.Cancel();
+  main_.OnSetupServer();
+  EXPECT_EQ(g_settings.nGameType, GAME_Q3_CTF);
+}
+
+// A server file that cannot be created: its message, and config.dmc is saved
+// with the new values all the same.
+TEST_F(Sheet, OkSavesTheSettingsWhenAServerFileCannotBeMade) {
+  fw::CopyText(g_settings.szGameDir, dir_.Path("missing/game"));
+  Store();
+  fw::MessageRecorder boxes;
+  fw::ModalScript script;
+  script.Type(IDC_HOSTNAME, "New Name").Ok();
+  main_.OnSetupServer();
+  EXPECT_EQ(boxes.Texts(),
+            std::vector<std::string>{"Cannot create server bat file\nMake sure game path exists"});
+  SettingsRecord stored{};
+  std::memcpy(&stored, ReadFile(Dmc()).data(), sizeof stored);
+  EXPECT_STREQ(stored.szHostName, "New Name");
 }
 
 TEST_F(Sheet, CancelWhileConfigIsMissingInstallsTheDefaults) {
