@@ -150,17 +150,40 @@ bool SkipStamp(const char*& p) {
   return true;
 }
 
-// The first '\n' of [p, end), or null.
-inline const char* FindNewline(const char* p, const char* end) {
+// Writes the offsets of the '\n' bytes of data[0, size) into ends, which
+// has room for size + 2 entries, and returns their number. The bytes are
+// scanned 64 at a time into a bit mask; the first two line ends of each
+// mask are stored without a test, so the scan costs the same whatever the
+// lengths of the lines.
+std::size_t FindNewlines(const char* data, std::size_t size, std::uint32_t* ends) {
+  std::size_t n = 0;
+  std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i newline = _mm_set1_epi8('\n');
-  for (; end - p >= 16; p += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline));
-    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+  constexpr std::uint64_t kStop = 1ull << 63;  // keeps the bit scan defined
+  for (; i + 64 <= size; i += 64) {
+    std::uint64_t mask = 0;
+    for (int q = 0; q < 4; ++q) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16 * q));
+      const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline)));
+      mask |= static_cast<std::uint64_t>(bits) << (16 * q);
+    }
+    const auto count = static_cast<std::size_t>(__builtin_popcountll(mask));
+    const auto base = static_cast<std::uint32_t>(i);
+    ends[n] = base + static_cast<std::uint32_t>(__builtin_ctzll(mask | kStop));
+    mask &= mask - 1;
+    ends[n + 1] = base + static_cast<std::uint32_t>(__builtin_ctzll(mask | kStop));
+    mask &= mask - 1;
+    for (std::size_t m = n + 2; mask != 0; mask &= mask - 1) {
+      ends[m++] = base + static_cast<std::uint32_t>(__builtin_ctzll(mask));
+    }
+    n += count;
   }
 #endif
-  return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+  for (; i < size; ++i) {
+    if (data[i] == '\n') ends[n++] = static_cast<std::uint32_t>(i);
+  }
+  return n;
 }
 
 const KeywordIndex& Keywords() {
@@ -255,22 +278,17 @@ void ParseLogFile(const char* name) {
   std::size_t carried = 0;  // bytes of an unfinished line kept in line[]
   bool pending = false;     // a line began in an earlier block
 
+  std::unique_ptr<std::uint32_t[]> ends(new std::uint32_t[kBlockSize + 2]);
+
   for (;;) {
     std::size_t got = std::fread(block.get(), 1, kBlockSize, g_currentLog);
     if (got == 0) break;
-    char* p = block.get();
-    char* end = p + got;
-    while (p < end) {
-      char* nl = const_cast<char*>(FindNewline(p, end));
-      std::size_t seg = static_cast<std::size_t>((nl ? nl : end) - p);
-      if (!nl) {
-        // The line goes on in the next block: keep what fits.
-        std::size_t take = std::min(seg, static_cast<std::size_t>(MAX_LOG_LINE) - carried);
-        std::memcpy(line + carried, p, take);
-        carried += take;
-        pending = true;
-        break;
-      }
+    char* const start = block.get();
+    const std::size_t lines = FindNewlines(start, got, ends.get());
+    char* p = start;
+    for (std::size_t k = 0; k < lines; ++k) {
+      char* nl = start + ends[k];
+      std::size_t seg = static_cast<std::size_t>(nl - p);
       if (!pending) {
         // The whole line lies in the block: terminate it in place.
         p[std::min(seg, static_cast<std::size_t>(MAX_LOG_LINE))] = '\0';
@@ -285,6 +303,14 @@ void ParseLogFile(const char* name) {
       }
       ++g_logLineCount;
       p = nl + 1;
+    }
+    if (p < start + got) {
+      // The line goes on in the next block: keep what fits.
+      std::size_t seg = static_cast<std::size_t>(start + got - p);
+      std::size_t take = std::min(seg, static_cast<std::size_t>(MAX_LOG_LINE) - carried);
+      std::memcpy(line + carried, p, take);
+      carried += take;
+      pending = true;
     }
   }
   // An unfinished last line goes to no handler.
