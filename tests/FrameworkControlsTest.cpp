@@ -4,11 +4,15 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QProgressBar>
 #include <QSlider>
 #include <QTest>
 
 #include "framework/core/ListBox.h"
+#include "framework/core/MessageBox.h"
 #include "framework/core/Modeless.h"
 #include "framework/qt/AnimateCtrl.h"
 #include "framework/qt/App.h"
@@ -194,6 +198,41 @@ TEST_F(FrameworkControls, AnimationPlaysInALoop) {
   EXPECT_FALSE(dlg.m_anim.IsPlaying());
   dlg.DestroyWindow();
   EXPECT_FALSE(dlg.m_anim.IsPlaying());  // unbound now: answers false
+}
+
+// The Qt face of the three message-box forms, answered by pressing a button.
+TEST_F(FrameworkControls, QtMessageBoxesShowTheirFormAndAnswer) {
+  fw::InstallQtHandlers();
+  struct Seen {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool hasCancel = false;
+  };
+  auto answer = [](Seen& seen, QMessageBox::StandardButton press) {
+    QTimer::singleShot(0, [&seen, press] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      seen = {box->windowTitle(), box->text(), box->icon(), box->button(QMessageBox::Cancel) != nullptr};
+      box->button(press)->click();
+    });
+  };
+  Seen a, b, c;
+  answer(a, QMessageBox::Ok);
+  EXPECT_EQ(fw::ShowMessage("Settings Reset"), fw::kIdOk);
+  EXPECT_EQ(a.title.toStdString(), fw::AppName());
+  EXPECT_EQ(a.text, QStringLiteral("Settings Reset"));
+  EXPECT_EQ(a.icon, QMessageBox::Warning);
+  EXPECT_FALSE(a.hasCancel);
+  answer(b, QMessageBox::Cancel);
+  EXPECT_EQ(fw::ShowMessage("Sure?", "Reset", fw::kOkCancel | fw::kIconQuestion), fw::kIdCancel);
+  EXPECT_EQ(b.title, QStringLiteral("Reset"));
+  EXPECT_EQ(b.icon, QMessageBox::Question);
+  EXPECT_TRUE(b.hasCancel);
+  answer(c, QMessageBox::Ok);
+  EXPECT_EQ(fw::ShowOwnedMessage("x written", fw::kOk), fw::kIdOk);
+  EXPECT_EQ(c.icon, QMessageBox::NoIcon);
+  fw::SetModelessFactory(nullptr);
+  fw::SetMessageHandler(nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "framework/qt/Controls.h"
 
 #include <QAbstractButton>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -45,8 +44,8 @@ void Wnd::SetWindowText(const std::string& text) {
     b->setText(ToQ(text));
   } else if (auto* l = qobject_cast<QLabel*>(w)) {
     l->setText(ToQ(text));
-  } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-    g->setTitle(ToQ(text));
+  } else if (auto* g = dynamic_cast<detail::GroupFrame*>(w)) {
+    g->SetTitle(ToQ(text));
   } else {
     w->setWindowTitle(ToQ(text));
   }
@@ -59,7 +58,7 @@ std::string Wnd::GetWindowText() const {
   if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return FromQ(m->toPlainText());
   if (auto* b = qobject_cast<QAbstractButton*>(w)) return FromQ(b->text());
   if (auto* l = qobject_cast<QLabel*>(w)) return FromQ(l->text());
-  if (auto* g = qobject_cast<QGroupBox*>(w)) return FromQ(g->title());
+  if (auto* g = dynamic_cast<detail::GroupFrame*>(w)) return FromQ(g->Title());
   return FromQ(w->windowTitle());
 }
 

@@ -1,12 +1,9 @@
 #include "framework/qt/Dialog.h"
 
-#include <cstring>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -154,20 +151,9 @@ bool Dialog::Impl::Build(QWidget* parentWidget, bool asChild) {
         w = r;
         break;
       }
-      case Ctl::GroupBox: {
-        auto* g = new QGroupBox(detail::PlainStatic(c.text, false), client);
-        g->setAttribute(Qt::WA_TransparentForMouseEvents);
-        // The frame's top line runs through the middle of the title, as the
-        // templates' layouts expect: a control placed just below the top of
-        // a group box stays inside its frame.
-        g->setStyleSheet(QStringLiteral(
-            "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
-            "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-            " left: 6px; padding: 0 2px; background-color: palette(window); }"));
-        g->setFocusPolicy(Qt::NoFocus);
-        w = g;
+      case Ctl::GroupBox:
+        w = new detail::GroupFrame(detail::PlainStatic(c.text, false), client);
         break;
-      }
       case Ctl::Static: {
         auto* l = new QLabel(detail::PlainStatic(c.text, (c.style & st::NoPrefix) != 0), client);
         l->setTextFormat(Qt::PlainText);
@@ -245,18 +231,34 @@ bool Dialog::Impl::Build(QWidget* parentWidget, bool asChild) {
         ch = l->pixmap().height();
       }
     }
-    if (c.kind == Ctl::Static && !std::strchr(c.text, '\n')) {
-      // A one-line label keeps its text on its line: the stand-in fonts run
-      // a little wider than the faces the templates were laid out with, and
-      // a wrapped second line would be cut off by the label's height.
+    if (c.kind == Ctl::Static && (c.style & st::Sunken)) {
       auto* l = static_cast<QLabel*>(w);
-      const QFontMetrics fm(l->font());
-      const int need = fm.horizontalAdvance(l->text()) + 2 * l->frameWidth() + 2;
-      if (need > cw && ch < 2 * fm.height()) {
+      QFontMetrics fm(u.font);
+      if (ch < 2 * fm.height() && !l->text().contains(u'\n')) {
         l->setWordWrap(false);
-        if (c.style & st::Center) x -= (need - cw) / 2;
-        cw = need;
+        l->setAlignment(((c.style & st::Center) ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        int need = fm.horizontalAdvance(l->text()) + 2 * l->frameWidth() + 2;
+        if (need > cw) {
+          if (c.style & st::Center) x -= (need - cw) / 2;
+          cw = need;
+        }
       }
+    } else if (c.kind == Ctl::Static) {
+      // A one-line label whose text the stand-in font makes wider than its
+      // box grows instead of being cut (left-aligned to the right, centred
+      // to both sides); taller labels wrap their words.
+      auto* l = static_cast<QLabel*>(w);
+      QFontMetrics fm(u.font);
+      if (ch < 2 * fm.height() && !l->text().contains(u'\n')) {
+        l->setWordWrap(false);
+        int need = fm.horizontalAdvance(l->text()) + 2;
+        if (need > cw) {
+          if (c.style & st::Center) x -= (need - cw) / 2;
+          cw = need;
+        }
+      }
+    } else if (c.kind == Ctl::CheckBox || c.kind == Ctl::Radio) {
+      cw = std::max(cw, w->sizeHint().width());
     }
     w->setGeometry(x, y, cw, ch);
     if (c.id != -1) w->setObjectName(QString::number(c.id));

@@ -188,6 +188,31 @@ void ListBoxMirror::FromWidget() {
   syncing_ = false;
 }
 
+// ---- GroupFrame ----
+
+GroupFrame::GroupFrame(const QString& title, QWidget* parent) : QWidget(parent), title_(title) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void GroupFrame::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  QFontMetrics fm(font());
+  const int top = fm.height() / 2;
+  const QPalette& pal = palette();
+  QRect r = rect().adjusted(0, top, -1, -1);
+  p.setPen(pal.color(QPalette::Dark));
+  p.drawRect(r.adjusted(0, 0, -1, -1));
+  p.setPen(pal.color(QPalette::Light));
+  p.drawRect(r.adjusted(1, 1, 0, 0));
+  if (title_.isEmpty()) return;
+  const int x = fm.averageCharWidth() + 2;
+  QRect text(x, 0, fm.horizontalAdvance(title_) + 4, fm.height());
+  p.fillRect(text, pal.color(QPalette::Window));
+  p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  p.drawText(text, Qt::AlignCenter, title_);
+}
+
 // ---- AnimationView ----
 
 AnimationView::AnimationView(QWidget* parent) : QWidget(parent) {

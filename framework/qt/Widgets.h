@@ -107,6 +107,21 @@ class ListBoxMirror : public ListBoxView {
   bool syncing_ = false;
 };
 
+// A group box as dialogs draw it: an etched frame whose top line runs
+// through the middle of the title. It never takes clicks or the focus.
+class GroupFrame : public QWidget {
+ public:
+  GroupFrame(const QString& title, QWidget* parent);
+  void SetTitle(const QString& title) { title_ = title; update(); }
+  const QString& Title() const { return title_; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  QString title_;
+};
+
 // The animation control's widget.
 class AnimationView : public QWidget {
  public:
