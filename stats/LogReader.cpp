@@ -168,16 +168,15 @@ std::size_t FindNewlines(const char* data, std::size_t size, std::uint32_t* ends
       const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline)));
       mask |= static_cast<std::uint64_t>(bits) << (16 * q);
     }
-    const auto count = static_cast<std::size_t>(__builtin_popcountll(mask));
     const auto base = static_cast<std::uint32_t>(i);
+    const std::uint64_t second = mask & (mask - 1);
+    const std::uint64_t rest = second & (second - 1);
     ends[n] = base + static_cast<std::uint32_t>(__builtin_ctzll(mask | kStop));
-    mask &= mask - 1;
-    ends[n + 1] = base + static_cast<std::uint32_t>(__builtin_ctzll(mask | kStop));
-    mask &= mask - 1;
-    for (std::size_t m = n + 2; mask != 0; mask &= mask - 1) {
-      ends[m++] = base + static_cast<std::uint32_t>(__builtin_ctzll(mask));
+    ends[n + 1] = base + static_cast<std::uint32_t>(__builtin_ctzll(second | kStop));
+    n += static_cast<std::size_t>(mask != 0) + static_cast<std::size_t>(second != 0);
+    for (std::uint64_t m = rest; m != 0; m &= m - 1) {
+      ends[n++] = base + static_cast<std::uint32_t>(__builtin_ctzll(m));
     }
-    n += count;
   }
 #endif
   for (; i < size; ++i) {
@@ -186,10 +185,10 @@ std::size_t FindNewlines(const char* data, std::size_t size, std::uint32_t* ends
   return n;
 }
 
-const KeywordIndex& Keywords() {
-  static const KeywordIndex index;
-  return index;
-}
+// Built at start-up from g_logEvents, which is a constant table.
+const KeywordIndex g_keywordIndex;
+
+const KeywordIndex& Keywords() { return g_keywordIndex; }
 
 bool HasLogSuffix(const std::string& name) {
   if (name.size() < 4) return false;
