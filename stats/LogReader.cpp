@@ -93,12 +93,11 @@ class KeywordIndex {
         DispatchEntry(*e, p, line);
         continue;
       }
-      bool same = true;
-      for (std::size_t i = 0; i * 8 < w.len; ++i) {
-        std::uint64_t bytes;
-        std::memcpy(&bytes, p + 8 * i, 8);
-        same = same && (bytes & w.mask[i]) == w.word[i];
-      }
+      // All three words, without branches: the masks of unused words are 0.
+      std::uint64_t bytes[3];
+      std::memcpy(bytes, p, sizeof bytes);
+      const bool same = ((bytes[0] & w.mask[0]) == w.word[0]) & ((bytes[1] & w.mask[1]) == w.word[1]) &
+                        ((bytes[2] & w.mask[2]) == w.word[2]);
       const unsigned char next = static_cast<unsigned char>(p[w.len]);
       if (same && logfields::kByteClasses.of[next] != 0) g_logEvents[*e].pfnHandler(line);
     }
