@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <climits>
 
 #include "framework/core/MessageBox.h"
@@ -250,7 +251,19 @@ TEST_F(FrameworkDialog, RadioGroupsFollowTheGroupMarkInTemplateOrder) {
   EXPECT_FALSE(Checked(dlg, 1074));
   click(1081);  // a second click keeps it selected
   EXPECT_TRUE(Checked(dlg, 1081));
-  EXPECT_EQ(dlg.commands, (std::vector<int>{1066, 1081, 1081}));
+  // Arrow keys walk the group, wrapping around, and select as they go.
+  dlg.Window()->show();
+  QTest::keyClick(dlg.ControlWidget(1081), Qt::Key_Down);
+  EXPECT_TRUE(Checked(dlg, 1082));
+  QTest::keyClick(dlg.ControlWidget(1082), Qt::Key_Down);
+  EXPECT_TRUE(Checked(dlg, 1074));
+  QTest::keyClick(dlg.ControlWidget(1074), Qt::Key_Up);
+  EXPECT_TRUE(Checked(dlg, 1082));
+  EXPECT_FALSE(Checked(dlg, 1074));
+  QTest::keyClick(dlg.ControlWidget(1082), Qt::Key_Up);
+  EXPECT_TRUE(Checked(dlg, 1081));
+  EXPECT_TRUE(Checked(dlg, 1066));  // the other group stays as it was
+  EXPECT_EQ(dlg.commands, (std::vector<int>{1066, 1081, 1081, 1082, 1074, 1082, 1081}));
   ASSERT_TRUE(dlg.UpdateData(true));
   EXPECT_EQ(dlg.m_nRadio, 1);
   dlg.m_nRadio = -1;  // selects none

@@ -148,6 +148,8 @@ bool Dialog::Impl::Build(QWidget* parentWidget, bool asChild) {
       case Ctl::Radio: {
         auto* r = new detail::RadioButton(detail::Mnemonic(c.text), client);
         r->setAutoExclusive(false);
+        const int index = static_cast<int>(entries.size());
+        r->onArrow = [this, index](int dir) { MoveInRadioGroup(index, dir); };
         w = r;
         break;
       }
@@ -346,6 +348,18 @@ void Dialog::Impl::OnRadioClicked(int index) {
   }
   static_cast<QAbstractButton*>(me.widget)->setChecked(true);
   self.SendCommand(kCommand, me.tmpl->id);
+}
+
+void Dialog::Impl::MoveInRadioGroup(int index, int dir) {
+  const int n = static_cast<int>(entries.size());
+  const int group = entries[index].group;
+  for (int step = 1; step < n; ++step) {
+    const Entry& e = entries[((index + dir * step) % n + n) % n];
+    if (e.group != group || e.tmpl->kind != Ctl::Radio || !e.widget->isEnabled()) continue;
+    e.widget->setFocus(Qt::TabFocusReason);
+    static_cast<QAbstractButton*>(e.widget)->click();
+    return;
+  }
 }
 
 void Dialog::Impl::OnSystemMenu(const QPoint& globalPos) {

@@ -41,6 +41,9 @@ struct Dialog::Impl : detail::WindowOwner {
   // The radio buttons of the group that starts at id, in template order.
   std::vector<QWidget*> RadioGroup(int firstId) const;
   void OnRadioClicked(int index);
+  // Focuses and selects the next (dir 1) or previous (-1) enabled radio
+  // button of the group, wrapping around.
+  void MoveInRadioGroup(int index, int dir);
 
   void OnFrameCommand(int id) override { self.SendCommand(kCommand, id); }
   void OnCloseRequest() override { self.OnSysCommand(kScClose, 0); }

@@ -69,6 +69,19 @@ void DialogWindow::reject() {
   if (owner_) owner_->OnFrameCommand(kIdCancel);
 }
 
+// ---- RadioButton ----
+
+void RadioButton::keyPressEvent(QKeyEvent* e) {
+  int dir = 0;
+  if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Left) dir = -1;
+  if (e->key() == Qt::Key_Down || e->key() == Qt::Key_Right) dir = 1;
+  if (dir && onArrow && e->modifiers() == Qt::NoModifier) {
+    onArrow(dir);
+    return;
+  }
+  QRadioButton::keyPressEvent(e);
+}
+
 // ---- EditRules ----
 
 namespace {

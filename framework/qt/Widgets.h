@@ -45,12 +45,16 @@ class DialogWindow : public QDialog {
 
 // A radio button that a click only ever sets (the layer clears the others
 // of its group).
+// Arrow keys move to the previous/next radio button of the group and
+// select it (onArrow(-1 / +1)), as in a dialog's radio group.
 class RadioButton : public QRadioButton {
  public:
   using QRadioButton::QRadioButton;
+  std::function<void(int)> onArrow;
 
  protected:
   void nextCheckState() override { setChecked(true); }
+  void keyPressEvent(QKeyEvent* e) override;
 };
 
 // Typing rules of a one-line edit: digits only, and a limit in bytes of
