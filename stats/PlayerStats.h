@@ -83,6 +83,10 @@ extern float g_playerRate[MAX_PLAYERS];
 
 // Game accounting.
 void ResetStats();
+// The first of the g_playerCount records named exactly name, or -1. Looks
+// names up in an index that follows g_playerCount and ResetStats: code that
+// renames records in use by hand, outside a pass, calls ResetStats first or
+// changes g_playerCount after.
 int FindPlayer(const char* name);
 void MergeSlotIntoPlayer(int player, int slot);
 
