@@ -66,6 +66,18 @@ const char* const kWords[] = {"Killer", "Sniper", "da Bola", "Jr", "the Great", 
 const char* const kRealNames[] = {"Isgalamido", "Dono da Bola", "Mocinha", "Zeh",
                                   "Assasinu Credi", "Oootsimo", "Mal", "Chessus"};
 
+// Extra server settings of a few servers, enough to push the InitGame line
+// past what the server prints of a line.
+const char* const kLongServerInfo =
+    "\\sv_dlURL\\http://maps.example.org/vexmoor/baseq3/downloads/current\\g_motd\\Welcome to "
+    "the Vexmoor CTF server - be nice, no spawn camping, no team killing, report cheaters on the "
+    "forum\\sv_pure\\1\\g_allowVote\\1\\g_teamAutoJoin\\1\\g_teamForceBalance\\1\\g_doWarmup\\1"
+    "\\g_warmup\\20\\g_quadfactor\\3\\g_weaponrespawn\\5\\g_forcerespawn\\20\\g_inactivity\\0"
+    "\\g_friendlyFire\\0\\g_grapple\\1\\g_instagib\\0\\sv_fps\\20\\sv_timeout\\200\\sv_zombietime\\2"
+    "\\sv_reconnectlimit\\3\\sv_strictAuth\\0\\sv_lanForceRate\\1\\com_hunkmegs\\128\\Admin\\the "
+    "operator\\Email\\operator@example.org\\Location\\somewhere in Europe, on a rented box"
+    "\\Website\\http://vexmoor.example.org/stats/pstats.htm\\sv_extra\\padding padding padding";
+
 const char* const kHosts[] = {"Vexmoor CTF Server", "^1Frag^7Fest ^4CTF", "Code Miner Server",
                               "Midnight Rails", "[ABC] Clan Server"};
 
@@ -163,22 +175,24 @@ void LogGen::MakeNames() {
 }
 
 void LogGen::Line(const char* format, ...) {
-  // The server prints the stamp with "%3i:%i%i " and the message from
-  // column 7, so a stamp of more than 7 characters is overwritten there.
-  char line[1024];
+  // The server prints the stamp with "%3i:%i%i " and the message, line end
+  // included, from column 7 into 1024 bytes: a stamp of more than 7
+  // characters is overwritten there, and a message too long for the rest
+  // loses its end, line end and all, so the next line runs on from it.
+  char text[4096];
   const std::int64_t minutes = clock_ / 60;
   const int seconds = static_cast<int>(clock_ % 60);
-  std::snprintf(line, sizeof line, "%3i:%i%i ", static_cast<int>(minutes), seconds / 10,
+  std::snprintf(text, sizeof text, "%3i:%i%i ", static_cast<int>(minutes), seconds / 10,
                 seconds % 10);
   va_list args;
   va_start(args, format);
-  std::vsnprintf(line + 7, sizeof line - 7, format, args);
+  std::vsnprintf(text + 7, sizeof text - 9, format, args);
   va_end(args);
-  std::size_t len = std::strlen(line);
-  if (len > sizeof line - 3) len = sizeof line - 3;
-  if (options_.crlf) line[len++] = '\r';
-  line[len++] = '\n';
-  out_.append(line, len);
+  std::size_t len = std::strlen(text);
+  if (options_.crlf) text[len++] = '\r';
+  text[len++] = '\n';
+  if (len > 1023) len = 1023;
+  out_.append(text, len);
   written_ += len;
   if (out_.size() >= kFlushAt) Flush();
 }
@@ -317,9 +331,9 @@ void LogGen::Game() {
        "\\sv_hostname\\%s\\g_gametype\\%d\\sv_privateClients\\2\\sv_maxclients\\%d"
        "\\sv_allowDownload\\0\\bot_minplayers\\0\\dmflags\\0\\fraglimit\\%d\\timelimit\\%d"
        "\\g_maxGameClients\\0\\capturelimit\\%d\\version\\ioq3 1.36 linux-x86_64 Apr 12 2009"
-       "\\protocol\\68\\mapname\\%s\\gamename\\vexmoor\\g_needpass\\0",
+       "\\protocol\\68\\mapname\\%s\\gamename\\vexmoor\\g_needpass\\0%s",
        kHosts[Below(Count(kHosts))], gameType_, maxClients_, fragLimit_, timeLimit_,
-       captureLimit_, map);
+       captureLimit_, map, Chance(3) ? kLongServerInfo : "");
   if (Chance(30)) Line("Warmup:");
 
   // An empty server may sit on a map for hours before anyone comes.
