@@ -348,6 +348,30 @@ TEST_F(FrameworkDialog, EscapeCloseAndAnEmptyScriptCancel) {
   EXPECT_EQ(unknown.DoModal(), -1);
 }
 
+TEST_F(FrameworkDialog, EnterAndEscapeKeysReachOkAndCancel) {
+  struct Row {
+    Qt::Key key;
+    int focus;
+    int result;
+  } rows[] = {
+      {Qt::Key_Return, 1026, fw::kIdOk},      // in an edit: the default button
+      {Qt::Key_Enter, 1065, fw::kIdOk},       // in the multi-line edit too
+      {Qt::Key_Return, fw::kIdCancel, fw::kIdCancel},  // on a button: that button
+      {Qt::Key_Escape, 1026, fw::kIdCancel},
+  };
+  for (const Row& r : rows) {
+    EditDlg dlg;
+    fw::ModalScript script;
+    script.Run([&](fw::ModalHost& host) {
+      QWidget* w = host.Control(r.focus);
+      w->setFocus();
+      QTest::keyClick(w, r.key);
+    });
+    EXPECT_EQ(dlg.DoModal(), r.result) << r.focus;
+    EXPECT_TRUE(script.Errors().empty()) << r.focus;
+  }
+}
+
 TEST_F(FrameworkDialog, NestedDialogsTakeTheNextActions) {
   struct Outer : MainDlg {
     int inner = 0;
