@@ -19,6 +19,7 @@
 #include "framework/qt/SystemMenu.h"
 #include "res/resource.h"
 #include "settings/Settings.h"
+#include "tests/support/QtApp.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -35,10 +36,7 @@ constexpr const char* kPathWarning =
 class AppMainDlg : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "brixutil";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    brix::test::EnsureQtApp();
   }
   void SetUp() override {
     std::memset(&g_settings, 0, sizeof g_settings);  // as at program start

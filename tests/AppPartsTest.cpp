@@ -12,6 +12,7 @@
 #include "framework/qt/App.h"
 #include "framework/qt/ModalScript.h"
 #include "res/resource.h"
+#include "tests/support/QtApp.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -44,10 +45,7 @@ TEST(AppParts, ReplaceExtension) {
 }
 
 TEST(AppParts, ReadingDataWindowShowsItsProgress) {
-  static int argc = 1;
-  static char name[] = "brixutil";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
+  brix::test::EnsureQtApp();
   fw::InstallQtHandlers();
   auto findBar = []() -> QProgressBar* {
     for (QWidget* top : QApplication::topLevelWidgets())

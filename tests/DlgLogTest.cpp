@@ -15,6 +15,7 @@
 #include "res/resource.h"
 #include "settings/Settings.h"
 #include "stats/DlgLog.h"
+#include "tests/support/QtApp.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -31,10 +32,7 @@ class MainDlg : public CBrixutilDlg {
 class DlgLog : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "brixutil";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    brix::test::EnsureQtApp();
   }
   void SetUp() override {
     g_programDir = home_.path();

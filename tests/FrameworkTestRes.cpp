@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/core/Template.h"
+#include "tests/support/QtApp.h"
 
 using namespace fw;
 
@@ -60,10 +61,7 @@ std::string MakeAvi(int w, int h, int frames, unsigned usPerFrame) {
 }
 
 void EnsureApp() {
-  static int argc = 1;
-  static char name[] = "FrameworkTest";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
+  brix::test::EnsureQtApp("FrameworkTest");
 }
 
 }  // namespace fwtest

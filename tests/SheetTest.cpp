@@ -22,6 +22,7 @@
 #include "pages/Properties.h"
 #include "res/resource.h"
 #include "settings/Settings.h"
+#include "tests/support/QtApp.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -41,10 +42,7 @@ constexpr int kGeneral = 0, kMaps = 1, kDeathMatch = 2, kCtf = 3;
 class Sheet : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "brixutil";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    brix::test::EnsureQtApp();
   }
   void SetUp() override {
     g_programDir = dir_.path();

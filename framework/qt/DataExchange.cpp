@@ -86,7 +86,12 @@ void DdxText(DataExchange& dx, int id, std::string& value) {
   else w.SetWindowText(value);
 }
 
-void DdxText(DataExchange& dx, int id, int& value) {
+namespace {
+
+// Both integer forms: the text read by the parse rules of ReadInteger (and so
+// kept within 32 bits), shown with the format given.
+template <typename Int>
+void DdxInteger(DataExchange& dx, int id, Int& value, const char* format) {
   if (dx.Failed()) return;
   Wnd w(dx.PrepareCtrl(id));
   if (dx.Saving()) {
@@ -95,24 +100,16 @@ void DdxText(DataExchange& dx, int id, int& value) {
     value = v;
   } else {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%d", value);
+    std::snprintf(buf, sizeof buf, format, value);
     w.SetWindowText(buf);
   }
 }
 
-void DdxText(DataExchange& dx, int id, long& value) {
-  if (dx.Failed()) return;
-  Wnd w(dx.PrepareCtrl(id));
-  if (dx.Saving()) {
-    int v = 0;
-    if (!ReadInteger(w.GetWindowText(), v)) return dx.Fail(FormatPrompt(kIdpParseInt));
-    value = v;
-  } else {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%ld", value);
-    w.SetWindowText(buf);
-  }
-}
+}  // namespace
+
+void DdxText(DataExchange& dx, int id, int& value) { DdxInteger(dx, id, value, "%d"); }
+
+void DdxText(DataExchange& dx, int id, long& value) { DdxInteger(dx, id, value, "%ld"); }
 
 void DdxCheck(DataExchange& dx, int id, int& value) {
   if (dx.Failed()) return;
