@@ -2,7 +2,13 @@
 
 #include "stats/LogReader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -47,7 +53,10 @@ std::uint64_t g_logLineCount = 0;
 
 namespace {
 
-constexpr std::size_t kBlockSize = 1 << 17;  // bytes read from a log at once
+constexpr std::size_t kBlockSize = 1 << 18;  // bytes read from a log at once
+// Logs larger than this are read and split on helper threads while they are
+// dispatched.
+constexpr std::uint64_t kParallelFrom = 4 * kBlockSize;
 // Readable bytes after the terminator of every line that ParseLogFile
 // dispatches, so that keywords can be compared by words.
 constexpr std::size_t kLinePadding = 32;
@@ -82,15 +91,17 @@ class KeywordIndex {
     }
   }
 
-  // Dispatch for a line followed in memory by at least kLinePadding
+  // Calls match(e) for every entry e whose keyword is the field at p, in
+  // table order, for a line followed in memory by at least kLinePadding
   // readable bytes: the keyword is compared a word at a time. A line that
   // ends inside a keyword differs from it at its terminator, so the bytes
   // past the end never decide a match.
-  void DispatchPadded(const char* p, const char* line) const {
+  template <typename Match>
+  void ForEachPadded(const char* p, Match&& match) const {
     for (const std::int8_t* e = byFirst_[static_cast<unsigned char>(*p)]; *e >= 0; ++e) {
       const Words& w = words_[*e];
       if (w.len > sizeof w.word) {
-        DispatchEntry(*e, p, line);
+        if (Equals(*e, p)) match(*e);
         continue;
       }
       // All three words, without branches: the masks of unused words are 0.
@@ -99,7 +110,7 @@ class KeywordIndex {
       const bool same = ((bytes[0] & w.mask[0]) == w.word[0]) & ((bytes[1] & w.mask[1]) == w.word[1]) &
                         ((bytes[2] & w.mask[2]) == w.word[2]);
       const unsigned char next = static_cast<unsigned char>(p[w.len]);
-      if (same && logfields::kByteClasses.of[next] != 0) g_logEvents[*e].pfnHandler(line);
+      if (same && logfields::kByteClasses.of[next] != 0) match(*e);
     }
   }
 
@@ -107,7 +118,7 @@ class KeywordIndex {
   // white space, not the end), in table order.
   void Dispatch(const char* p, const char* line) const {
     for (const std::int8_t* e = byFirst_[static_cast<unsigned char>(*p)]; *e >= 0; ++e) {
-      DispatchEntry(*e, p, line);
+      if (Equals(*e, p)) g_logEvents[*e].pfnHandler(line);
     }
   }
 
@@ -118,16 +129,15 @@ class KeywordIndex {
     std::uint64_t mask[3] = {};
   };
 
-  static void DispatchEntry(int e, const char* p, const char* line) {
+  // True when entry e's keyword is the whole field at p.
+  static bool Equals(int e, const char* p) {
     const char* k = g_logEvents[e].pszKeyword;
     const char* q = p;
     while (*k != '\0' && *k == *q) {
       ++k;
       ++q;
     }
-    if (*k == '\0' && (*q == '\0' || logfields::IsSpace(static_cast<unsigned char>(*q)))) {
-      g_logEvents[e].pfnHandler(line);
-    }
+    return *k == '\0' && (*q == '\0' || logfields::IsSpace(static_cast<unsigned char>(*q)));
   }
 
   Words words_[std::size(g_logEvents)];
@@ -236,9 +246,175 @@ const char* KeywordField(const char* line) {
   return *p == '\0' ? nullptr : p;
 }
 
-// DispatchLogLine for a line followed by kLinePadding readable bytes.
-void DispatchPaddedLine(const char* line) {
-  if (const char* keyword = KeywordField(line)) Keywords().DispatchPadded(keyword, line);
+// A log is read in three steps over blocks of it:
+//
+//   read     the next stretch of the file into a block, behind the kept head
+//            of the line that the previous block left unfinished; the head
+//            of this block's own unfinished line is kept for the next;
+//   split    ends and cuts the block's lines in place and notes for each line
+//            the entries of g_logEvents whose keyword it holds;
+//   dispatch calls those entries' handlers, line by line, in file order.
+//
+// Only reading depends on the block before, so for a larger log helper
+// threads read (one at a time) and split (side by side) the next blocks while
+// the pass's own thread dispatches, in file order. The handlers, and so every
+// table of the pass, stay on the pass's thread. A small log, or one where no
+// thread can be had, runs the steps in turn.
+struct LineBlock {
+  struct Item {
+    std::uint32_t offset;  // the line's first byte in data
+    std::int32_t entry;    // index in g_logEvents
+  };
+  // The kept head of an unfinished line, the bytes read, then padding.
+  std::unique_ptr<char[]> data{new char[MAX_LOG_LINE + kBlockSize + kLinePadding]()};
+  std::unique_ptr<std::uint32_t[]> ends{new std::uint32_t[MAX_LOG_LINE + kBlockSize + 2]};
+  std::size_t size = 0;  // bytes of data in use
+  std::vector<Item> items;
+  std::uint64_t lines = 0;  // lines ended in this block
+  std::uint64_t seq = 0;    // position in the file, counted in blocks
+};
+
+class LineReader {
+ public:
+  explicit LineReader(std::FILE* stream) : stream_(stream) {}
+
+  // Reads the next stretch of the log into block; false at the end of the
+  // file (the unfinished last line, if any, goes to no handler).
+  bool Read(LineBlock& block) {
+    char* const data = block.data.get();
+    std::memcpy(data, head_, headLen_);
+    const std::size_t got = std::fread(data + headLen_, 1, kBlockSize, stream_);
+    if (got == 0) return false;
+    block.size = headLen_ + got;
+    std::memset(data + block.size, 0, kLinePadding);
+    // The unfinished line starts behind the last line end (or is the whole
+    // block); its first MAX_LOG_LINE bytes are all that the line keeps.
+    const void* last = memrchr(data + headLen_, '\n', got);
+    const char* rest = last ? static_cast<const char*>(last) + 1 : data;
+    headLen_ = std::min(static_cast<std::size_t>(data + block.size - rest), static_cast<std::size_t>(MAX_LOG_LINE));
+    std::memcpy(head_, rest, headLen_);
+    return true;
+  }
+
+ private:
+  std::FILE* stream_;
+  char head_[MAX_LOG_LINE];
+  std::size_t headLen_ = 0;
+};
+
+void SplitBlock(LineBlock& block) {
+  char* const data = block.data.get();
+  block.items.clear();
+  const std::size_t lines = FindNewlines(data, block.size, block.ends.get());
+  char* p = data;
+  for (std::size_t k = 0; k < lines; ++k) {
+    char* const nl = data + block.ends[k];
+    // Cut at MAX_LOG_LINE characters; the rest of the line is skipped.
+    p[std::min(static_cast<std::size_t>(nl - p), static_cast<std::size_t>(MAX_LOG_LINE))] = '\0';
+    if (const char* keyword = KeywordField(p)) {
+      const auto offset = static_cast<std::uint32_t>(p - data);
+      Keywords().ForEachPadded(keyword, [&](int e) { block.items.push_back({offset, e}); });
+    }
+    p = nl + 1;
+  }
+  block.lines = lines;
+}
+
+void DispatchBlock(const LineBlock& block) {
+  const char* const data = block.data.get();
+  for (const LineBlock::Item& item : block.items) g_logEvents[item.entry].pfnHandler(data + item.offset);
+  g_logLineCount += block.lines;
+}
+
+void ReadSplitAndDispatchInTurn(LineReader& reader) {
+  LineBlock block;
+  while (reader.Read(block)) {
+    SplitBlock(block);
+    DispatchBlock(block);
+  }
+}
+
+// Blocks of one log in flight between the helper threads, which read and
+// split them, and the pass's thread, which dispatches them in file order.
+class BlockPipe {
+ public:
+  static constexpr int kBlocks = 6;
+  static constexpr int kSplitters = 2;
+
+  explicit BlockPipe(LineReader& reader) : reader_(reader) {
+    for (LineBlock& b : blocks_) free_.push_back(&b);
+  }
+
+  // Helper thread: read a free block (one thread at a time), split it.
+  void SplitLoop() {
+    for (;;) {
+      LineBlock* b;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return !free_.empty() || ended_; });
+        if (ended_) return;
+        b = free_.front();
+        free_.pop_front();
+        if (!reader_.Read(*b)) {
+          ended_ = true;
+          endSeq_ = nextSeq_;
+          changed_.notify_all();
+          return;
+        }
+        b->seq = nextSeq_++;
+      }
+      SplitBlock(*b);
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_[b->seq % kBlocks] = b;
+      changed_.notify_all();
+    }
+  }
+
+  // The pass's thread: dispatch the blocks in file order until the end.
+  void DispatchLoop() {
+    for (std::uint64_t seq = 0;; ++seq) {
+      LineBlock* b;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return done_[seq % kBlocks] != nullptr || (ended_ && seq == endSeq_); });
+        b = done_[seq % kBlocks];
+        if (!b) return;
+        done_[seq % kBlocks] = nullptr;
+      }
+      DispatchBlock(*b);
+      std::lock_guard<std::mutex> lock(mutex_);
+      free_.push_back(b);
+      changed_.notify_all();
+    }
+  }
+
+ private:
+  LineReader& reader_;
+  LineBlock blocks_[kBlocks];
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<LineBlock*> free_;
+  LineBlock* done_[kBlocks] = {};
+  std::uint64_t nextSeq_ = 0;
+  std::uint64_t endSeq_ = 0;
+  bool ended_ = false;
+};
+
+void ReadSplitAndDispatchInParallel(LineReader& reader) {
+  BlockPipe pipe(reader);
+  std::vector<std::thread> splitters;
+  try {
+    for (int i = 0; i < BlockPipe::kSplitters; ++i) splitters.emplace_back([&] { pipe.SplitLoop(); });
+  } catch (const std::system_error&) {
+    // No helper at all: the steps run in turn. With one helper the pipe
+    // works as it is, only slower.
+    if (splitters.empty()) {
+      ReadSplitAndDispatchInTurn(reader);
+      return;
+    }
+  }
+  pipe.DispatchLoop();
+  for (std::thread& t : splitters) t.join();
 }
 
 }  // namespace
@@ -270,48 +446,15 @@ void ParseLogFile(const char* name) {
   if (!g_currentLog) return;
   std::setvbuf(g_currentLog, nullptr, _IONBF, 0);
 
-  // Both buffers end in kLinePadding zero bytes past the last line end.
-  std::unique_ptr<char[]> block(new char[kBlockSize + kLinePadding]());
-  char line[MAX_LOG_LINE + 1 + kLinePadding] = {};
-  std::size_t carried = 0;  // bytes of an unfinished line kept in line[]
-  bool pending = false;     // a line began in an earlier block
-
-  std::unique_ptr<std::uint32_t[]> ends(new std::uint32_t[kBlockSize + 2]);
-
-  for (;;) {
-    std::size_t got = std::fread(block.get(), 1, kBlockSize, g_currentLog);
-    if (got == 0) break;
-    char* const start = block.get();
-    const std::size_t lines = FindNewlines(start, got, ends.get());
-    char* p = start;
-    for (std::size_t k = 0; k < lines; ++k) {
-      char* nl = start + ends[k];
-      std::size_t seg = static_cast<std::size_t>(nl - p);
-      if (!pending) {
-        // The whole line lies in the block: terminate it in place.
-        p[std::min(seg, static_cast<std::size_t>(MAX_LOG_LINE))] = '\0';
-        DispatchPaddedLine(p);
-      } else {
-        std::size_t take = std::min(seg, static_cast<std::size_t>(MAX_LOG_LINE) - carried);
-        std::memcpy(line + carried, p, take);
-        line[carried + take] = '\0';
-        DispatchPaddedLine(line);
-        carried = 0;
-        pending = false;
-      }
-      ++g_logLineCount;
-      p = nl + 1;
-    }
-    if (p < start + got) {
-      // The line goes on in the next block: keep what fits.
-      std::size_t seg = static_cast<std::size_t>(start + got - p);
-      std::size_t take = std::min(seg, static_cast<std::size_t>(MAX_LOG_LINE) - carried);
-      std::memcpy(line + carried, p, take);
-      carried += take;
-      pending = true;
-    }
+  LineReader reader(g_currentLog);
+  struct stat st;
+  const bool large = fstat(fileno(g_currentLog), &st) == 0 &&
+                     static_cast<std::uint64_t>(st.st_size) > kParallelFrom;
+  if (large) {
+    ReadSplitAndDispatchInParallel(reader);
+  } else {
+    ReadSplitAndDispatchInTurn(reader);
   }
-  // An unfinished last line goes to no handler.
   std::fclose(g_currentLog);
   g_currentLog = nullptr;
 }

@@ -180,7 +180,7 @@ TEST(ReadLogLine, SplitsAtLineFeedOnly) {
 }
 
 // The block reader of ParseLogFile must hand on exactly the lines that
-// ReadLogLine gives, also around the 1 MiB block boundaries and for lines
+// ReadLogLine gives, also around the block boundaries and for lines
 // longer than a whole block.
 TEST_F(Pass, BlockReaderMatchesLineReader) {
   std::string text;
