@@ -85,14 +85,7 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 class StatsHtmlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::memset(g_players, 0, sizeof g_players);
-    std::memset(g_clans, 0, sizeof g_clans);
-    std::memset(g_playerOrder, 0, sizeof g_playerOrder);
-    std::memset(g_railerOrder, 0, sizeof g_railerOrder);
-    std::memset(g_rocketOrder, 0, sizeof g_rocketOrder);
-    std::memset(g_clanOrder, 0, sizeof g_clanOrder);
-    g_playerCount = 0;
-    g_clanCount = 0;
+    ResetStats();
     g_htmlOut = nullptr;
     boxes_.Clear();
     g_settings = g_defaultSettings;

@@ -411,16 +411,9 @@ int Dialog::DoModal() {
       impl_->frame->show();
       QApplication::processEvents();
       DialogHost host(*this);
-      while (!impl_->ended) {
-        if (!script->HasAction()) {
-          script->AddError("dialog " + std::to_string(templateId_) + " left open with no action queued");
-          EndDialog(kIdCancel);
-          break;
-        }
-        ModalScript::Action action = script->TakeAction();
-        action(host);
-        QApplication::processEvents();
-      }
+      script->Drive(
+          host, [this] { return impl_->ended; }, [this] { EndDialog(kIdCancel); },
+          "dialog " + std::to_string(templateId_));
     } else {
       impl_->frame->setWindowModality(Qt::ApplicationModal);
       impl_->frame->exec();

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -36,6 +37,19 @@ ModalScript::Action ModalScript::TakeAction() {
   Action a = std::move(actions_.front());
   actions_.pop_front();
   return a;
+}
+
+void ModalScript::Drive(ModalHost& host, const std::function<bool()>& ended,
+                        const std::function<void()>& cancel, const std::string& what) {
+  while (!ended()) {
+    if (!HasAction()) {
+      AddError(what + " left open with no action queued");
+      cancel();
+      return;
+    }
+    TakeAction()(host);
+    QApplication::processEvents();
+  }
 }
 
 bool ModalScript::TakeFileAnswer(std::string& path) {

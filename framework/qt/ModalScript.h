@@ -79,6 +79,11 @@ class ModalScript {
   // Layer side.
   bool HasAction() const { return !actions_.empty(); }
   Action TakeAction();
+  // Runs the queued actions against a modal window until ended() holds.
+  // When none is left, notes "<what> left open with no action queued" and
+  // calls cancel().
+  void Drive(ModalHost& host, const std::function<bool()>& ended, const std::function<void()>& cancel,
+             const std::string& what);
   bool TakeFileAnswer(std::string& path);  // false: cancel
   void AddError(std::string error) { errors_.push_back(std::move(error)); }
   void NoteOpened(int templateId) { opened_.push_back(templateId); }

@@ -227,16 +227,9 @@ int PropertySheet::DoModal() {
     impl_->frame->show();
     QApplication::processEvents();
     SheetHost host(*this);
-    while (!impl_->ended) {
-      if (!script->HasAction()) {
-        script->AddError("sheet \"" + caption_ + "\" left open with no action queued");
-        EndDialog(kIdCancel);
-        break;
-      }
-      ModalScript::Action action = script->TakeAction();
-      action(host);
-      QApplication::processEvents();
-    }
+    script->Drive(
+        host, [this] { return impl_->ended; }, [this] { EndDialog(kIdCancel); },
+        "sheet \"" + caption_ + "\"");
   } else {
     impl_->frame->setWindowModality(Qt::ApplicationModal);
     impl_->frame->exec();
