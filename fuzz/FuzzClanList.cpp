@@ -19,13 +19,8 @@
 namespace {
 
 using brixfuzz::Check;
-
-template <std::size_t N>
-bool Terminated(const char (&field)[N]) {
-  return fw::FieldLength(field, N) < N;
-}
-
-std::time_t FixedClock() { return 1000000000; }
+using brixfuzz::Terminated;
+using brixfuzz::FixedClock;
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 

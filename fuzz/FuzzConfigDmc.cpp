@@ -15,11 +15,7 @@
 namespace {
 
 using brixfuzz::Check;
-
-template <std::size_t N>
-bool Terminated(const char (&field)[N]) {
-  return fw::FieldLength(field, N) < N;
-}
+using brixfuzz::Terminated;
 
 void CheckSound(const char* when) {
   const SettingsRecord& s = g_settings;

@@ -20,13 +20,8 @@
 namespace {
 
 using brixfuzz::Check;
-
-template <std::size_t N>
-bool Terminated(const char (&field)[N]) {
-  return fw::FieldLength(field, N) < N;
-}
-
-std::time_t FixedClock() { return 1000000000; }
+using brixfuzz::Terminated;
+using brixfuzz::FixedClock;
 
 void CheckTables() {
   Check(g_playerCount >= 0 && g_playerCount <= MAX_PLAYERS, "player count in range");

@@ -12,8 +12,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
+
+#include "framework/core/Text.h"
 
 namespace brixfuzz {
 
@@ -29,5 +32,14 @@ void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path);
 // Prints what failed and aborts, so the fuzzer keeps the input.
 void Check(bool ok, const char* what);
+
+// True when a fixed-width text field holds its terminator.
+template <std::size_t N>
+bool Terminated(const char (&field)[N]) {
+  return fw::FieldLength(field, N) < N;
+}
+
+// The banner's clock while fuzzing, so that runs repeat exactly.
+inline std::time_t FixedClock() { return 1000000000; }
 
 }  // namespace brixfuzz
