@@ -1,4 +1,5 @@
-# One place for warnings, sanitizers and the way a test is added.
+# One place for warnings, sanitizers, the way the program's classes are
+# linked and the way a test is added.
 
 function(brix_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -9,18 +10,31 @@ if(BRIX_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
-# brix_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [GUI])
+# Links every object of brix_app into target: theApp is made by static
+# initialisation and nothing refers to it by name.
+function(brix_link_app target)
+  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,brix_app>")
+endfunction()
+
+set(BRIX_TEST_ENV
+  "LANG=C.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0:halt_on_error=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+
+# brix_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [GUI] [APP])
 # One GoogleTest executable registered with CTest. GUI suites run on Qt's
-# offscreen platform, so no display is needed.
+# offscreen platform, so no display is needed; APP links the program's
+# classes whole.
 function(brix_add_test)
-  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;APP" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   brix_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} brix_testsupport GTest::gtest GTest::gtest_main)
+  if(T_APP)
+    brix_link_app(${T_NAME})
+  endif()
   target_compile_definitions(${T_NAME} PRIVATE
     BRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     BRIX_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
-  set(env "LANG=C.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0:halt_on_error=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+  set(env ${BRIX_TEST_ENV})
   if(T_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()

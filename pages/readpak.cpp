@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/ReadingDataDlg.h"
 #include "framework/core/ListBox.h"
 #include "framework/core/MessageBox.h"
+#include "progress/ReadingDataDlg.h"
 #include "settings/Settings.h"
 
 unsigned char g_zipLocalHeader[ZIP_LOCAL_HEADER_LEN];
@@ -141,7 +141,7 @@ void ScanPakForMaps(const char* path, fw::ListBox& list) {
     return;
   }
 
-  progress.Create(IDD_READING_DATA, nullptr);
+  progress.Create(IDD_READINGDATA, nullptr);
   // A shorter file is searched from where the stream stands: behind the
   // local file header.
   if (length > PAK_SEARCH_TAIL && std::fseek(stream, -PAK_SEARCH_TAIL, SEEK_END) != 0) {

@@ -10,7 +10,7 @@
 //
 // IDOK (1) and IDCANCEL (2) are the layer's (fw::kIdOk, fw::kIdCancel). The
 // progress dialog and its bar are also named IDD_READING_DATA / IDC_PROGRESS
-// in app/ReadingDataDlg.h; the names here differ so both headers can meet.
+// in progress/ReadingDataDlg.h; the names here differ so both headers can meet.
 #pragma once
 
 // Dialog templates.

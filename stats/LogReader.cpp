@@ -22,9 +22,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "app/ReadingDataDlg.h"
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
+#include "progress/ReadingDataDlg.h"
 #include "settings/Settings.h"
 #include "stats/LogFields.h"
 #include "stats/PlayerStats.h"
@@ -477,7 +477,7 @@ void RunPlayerStats() {
     return;
   }
   ProgressDialogScope scope;
-  dlg.Create(IDD_READING_DATA, nullptr);
+  dlg.Create(IDD_READINGDATA, nullptr);
   g_progressDlg = &dlg;
   g_progressPos = 0;
   for (const std::string& name : logs) ParseLogFile(name.c_str());

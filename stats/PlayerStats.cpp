@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/ReadingDataDlg.h"
 #include "framework/core/Text.h"
+#include "progress/ReadingDataDlg.h"
 #include "stats/LogFields.h"
 #include "stats/LogReader.h"
 

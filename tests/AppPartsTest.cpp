@@ -7,7 +7,7 @@
 
 #include "app/ParseDemo.h"
 #include "framework/core/Text.h"
-#include "app/ReadingDataDlg.h"
+#include "progress/ReadingDataDlg.h"
 #include "framework/core/MessageBox.h"
 #include "framework/qt/App.h"
 #include "framework/qt/ModalScript.h"
@@ -56,7 +56,7 @@ TEST(AppParts, ReadingDataWindowShowsItsProgress) {
   {
     CReadingDataDlg dlg(nullptr);
     EXPECT_EQ(findBar(), nullptr);  // no window before Create
-    ASSERT_TRUE(dlg.Create(IDD_READING_DATA, nullptr));
+    ASSERT_TRUE(dlg.Create(IDD_READINGDATA, nullptr));
     ASSERT_TRUE(dlg.HasWindow());
     QProgressBar* bar = findBar();
     ASSERT_NE(bar, nullptr);

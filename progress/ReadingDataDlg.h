@@ -13,9 +13,7 @@
 #include <memory>
 
 #include "framework/core/Modeless.h"
-
-inline constexpr int IDD_READING_DATA = 138;
-inline constexpr int IDC_PROGRESS = 1080;
+#include "res/resource.h"
 
 class CReadingDataDlg {
  public:
@@ -36,7 +34,7 @@ class CReadingDataDlg {
   CReadingDataDlg(const CReadingDataDlg&) = delete;
   CReadingDataDlg& operator=(const CReadingDataDlg&) = delete;
 
-  bool Create(int templateId = IDD_READING_DATA, void* parent = nullptr);
+  bool Create(int templateId = IDD_READINGDATA, void* parent = nullptr);
   bool HasWindow() const { return window_ != nullptr; }
 
   ProgressCtrl m_progress;

@@ -1,8 +1,8 @@
-#include "app/ReadingDataDlg.h"
+#include "progress/ReadingDataDlg.h"
 
 void CReadingDataDlg::ProgressCtrl::SetPos(int pos) {
   pos_ = pos;
-  if (window_) window_->SetProgress(IDC_PROGRESS, pos);
+  if (window_) window_->SetProgress(IDC_PROGRESS1, pos);
 }
 
 CReadingDataDlg::CReadingDataDlg(void*) {}

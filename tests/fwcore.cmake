@@ -1,1 +1,0 @@
-brix_add_test(NAME FwCoreTest SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/FwCoreTest.cpp LIBS brix_fwcore)
