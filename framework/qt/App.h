@@ -1,7 +1,7 @@
 // The application object and the program's entry.
 //
 // The program derives one class from fw::App and defines its one global
-// instance (theApp). main() lives in the layer (library brix_fwmain): it
+// instance (theApp). main() lives in the layer (brix_framework_main): it
 // builds the Qt application, names the application after the program file
 // (fw::SetAppName: "brixutil" for build/bin/brixutil), installs the Qt
 // message boxes and the modeless-window factory, calls InitInstance, then
