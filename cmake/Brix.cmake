@@ -9,6 +9,8 @@ if(BRIX_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
+set(brix_test_env "LANG=C.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0:halt_on_error=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+
 # brix_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [GUI])
 # One GoogleTest executable registered with CTest. GUI suites run on Qt's
 # offscreen platform, so no display is needed.
@@ -20,10 +22,20 @@ function(brix_add_test)
   target_compile_definitions(${T_NAME} PRIVATE
     BRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     BRIX_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
-  set(env "LANG=C.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0:halt_on_error=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+  set(env ${brix_test_env})
   if(T_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+endfunction()
+
+# brix_tool(target): a headless tool of build/bin. It links the command-line
+# handling all tools share (tools/cli), and the test ToolCli_<target> runs it
+# with --help, wrong arguments and a missing input (cases: tools/cli/cli_test.sh).
+function(brix_tool target)
+  target_link_libraries(${target} PRIVATE brix_toolcli)
+  add_test(NAME ToolCli_${target}
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tools/cli/cli_test.sh $<TARGET_FILE:${target}>)
+  set_tests_properties(ToolCli_${target} PROPERTIES ENVIRONMENT "${brix_test_env}" TIMEOUT 120)
 endfunction()

@@ -6,3 +6,4 @@ add_executable(brix_artgen
   ${CMAKE_CURRENT_LIST_DIR}/artgen/ArtFormats.cpp)
 set_target_properties(brix_artgen PROPERTIES OUTPUT_NAME artgen)
 brix_warnings(brix_artgen)
+brix_tool(brix_artgen)
