@@ -8,16 +8,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include "bench/LogGen.h"
+#include "tools/cli/ToolCli.h"
 
 namespace {
-
-int Usage() {
-  std::fprintf(stderr, "usage: loggen [--crlf] [--names N] [--clans N] BYTES SEED\n");
-  return 2;
-}
 
 bool ParseCount(const char* text, std::uint64_t* out) {
   errno = 0;
@@ -37,38 +34,48 @@ bool ParseCount(const char* text, std::uint64_t* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tool::ToolCli cli(argc, argv, "[--crlf] [--names N] [--clans N] BYTES SEED",
+                    "Writes a synthetic server log of about BYTES bytes (may end in k, M or G)\n"
+                    "to standard output; the same arguments always give the same bytes.\n"
+                    "  --crlf      end lines with CR LF\n"
+                    "  --names N   draw player names from a pool of N (1 to 1000000)\n"
+                    "  --clans N   with N clan tags among them (1 to 1000000)\n");
   LogGenOptions options;
-  const char* positional[2] = {nullptr, nullptr};
-  int count = 0;
-  for (int i = 1; i < argc; ++i) {
-    std::uint64_t n = 0;
-    if (std::strcmp(argv[i], "--crlf") == 0) {
+  std::vector<std::string> operands;
+  const std::vector<std::string>& args = cli.Args();
+  bool optionsEnd = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
+      operands.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnd = true;
+    } else if (arg == "--crlf") {
       options.crlf = true;
-    } else if ((std::strcmp(argv[i], "--names") == 0 || std::strcmp(argv[i], "--clans") == 0) &&
-               i + 1 < argc) {
-      if (!ParseCount(argv[i + 1], &n) || n < 1 || n > 1000000) return Usage();
-      (argv[i][2] == 'n' ? options.names : options.clans) = static_cast<int>(n);
-      ++i;
-    } else if (count < 2 && argv[i][0] != '-') {
-      positional[count++] = argv[i];
+    } else if (arg == "--names" || arg == "--clans") {
+      std::uint64_t n = 0;
+      if (i + 1 == args.size()) return cli.UsageError(arg + " needs a number");
+      if (!ParseCount(args[++i].c_str(), &n) || n < 1 || n > 1000000)
+        return cli.UsageError(arg + ": not a count from 1 to 1000000: " + args[i]);
+      (arg == "--names" ? options.names : options.clans) = static_cast<int>(n);
     } else {
-      return Usage();
+      return cli.UsageError("unknown option '" + arg + "'");
     }
   }
-  if (count != 2 || !ParseCount(positional[0], &options.bytes) ||
-      !ParseCount(positional[1], &options.seed)) {
-    return Usage();
-  }
+  if (operands.size() != 2) return cli.UsageError(operands.size() < 2 ? "missing argument" : "too many arguments");
+  if (!ParseCount(operands[0].c_str(), &options.bytes))
+    return cli.UsageError("BYTES: not a byte count: " + operands[0]);
+  if (!ParseCount(operands[1].c_str(), &options.seed))
+    return cli.UsageError("SEED: not a number: " + operands[1]);
+
   static char buffer[1 << 20];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   LogGen gen(options);
-  bool failed = false;
+  int err = 0;
   gen.Write([&](const char* data, std::size_t n) {
-    if (!failed && std::fwrite(data, 1, n, stdout) != n) failed = true;
+    if (err == 0 && std::fwrite(data, 1, n, stdout) != n) err = tool::LastError();
   });
-  if (std::fflush(stdout) != 0 || failed) {
-    std::fprintf(stderr, "loggen: cannot write the log\n");
-    return 1;
-  }
-  return 0;
+  if (std::fflush(stdout) != 0 && err == 0) err = tool::LastError();
+  if (err != 0) return cli.Fail("standard output", err);
+  return tool::kExitOk;
 }

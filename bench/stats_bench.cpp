@@ -5,10 +5,11 @@
 //   build/bin/stats_bench --benchmark_filter=Rank
 //
 // The logs come from LogGen (seed 1) and live in a directory under the
-// system's temporary directory for the run.
+// system's temporary directory for the run ($TMPDIR, else /tmp).
 
 #include <benchmark/benchmark.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,8 +24,11 @@
 #include "stats/LogReader.h"
 #include "stats/PlayerStats.h"
 #include "stats/StatsHtml.h"
+#include "tools/cli/ToolCli.h"
 
 namespace {
+
+const tool::ToolCli* g_cli = nullptr;
 
 constexpr std::uint64_t kLogBytes = 32u << 20;
 
@@ -37,22 +41,29 @@ struct Fixture {
 
   Fixture() {
     namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "stats_bench.XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-      std::perror("stats_bench: mkdtemp");
-      std::exit(1);
-    }
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string temp = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+    if (const std::string why = tool::WhyNotUsable(temp, tool::PathKind::kDirectory); !why.empty())
+      std::exit(g_cli->Fail(temp, why));
+    std::string pattern = temp + "/stats_bench.XXXXXX";
+    if (!mkdtemp(pattern.data())) std::exit(g_cli->Fail(pattern, errno));
     dir = pattern;
     LogGenOptions options;
     options.bytes = kLogBytes;
     options.seed = 1;
     LogGen gen(options);
     gen.Write([this](const char* data, std::size_t n) { log.append(data, n); });
-    std::FILE* file = std::fopen((dir + "/games.log").c_str(), "wb");
-    if (!file || std::fwrite(log.data(), 1, log.size(), file) != log.size() ||
-        std::fclose(file) != 0) {
-      std::fprintf(stderr, "stats_bench: cannot write %s/games.log\n", dir.c_str());
-      std::exit(1);
+    const std::string path = dir + "/games.log";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    int err = file == nullptr ? tool::LastError() : 0;
+    if (file != nullptr) {
+      if (std::fwrite(log.data(), 1, log.size(), file) != log.size()) err = tool::LastError();
+      if (std::fclose(file) != 0 && err == 0) err = tool::LastError();
+    }
+    if (err != 0) {
+      std::error_code ec;
+      fs::remove_all(dir, ec);
+      std::exit(g_cli->Fail(path, err));
     }
     for (std::size_t at = 0, nl; (nl = log.find('\n', at)) != std::string::npos; at = nl + 1) {
       std::string line = log.substr(at, nl - at);
@@ -237,4 +248,16 @@ BENCHMARK(BM_RankingsAndPages)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const tool::ToolCli cli(argc, argv, "[--benchmark_filter=REGEX] [--benchmark_* ...]",
+                          "Runs the benchmark cases of the statistics pass over a 32 MiB generated\n"
+                          "log in a directory of its own under $TMPDIR (else /tmp). Google\n"
+                          "Benchmark's flags:\n",
+                          benchmark::PrintDefaultHelp);
+  g_cli = &cli;
+  benchmark::Initialize(&argc, argv);
+  if (argc > 1) return cli.UsageError(std::string("unknown argument '") + argv[1] + "'");
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return tool::kExitOk;
+}

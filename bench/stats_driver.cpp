@@ -8,19 +8,26 @@
 // ends with one line on standard error:
 //
 //   stats: files 3, bytes 1073741905, lines 17043122, players 4096, clans 1188, seconds 1.234
+//
+// When the pass reported an error ("ERROR ..." box), one more line names the
+// path and the reason, and the exit status is 1:
+//
+//   stats_driver: /srv/logs: No such file or directory
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "framework/core/Text.h"
 #include "settings/Settings.h"
 #include "stats/LogReader.h"
 #include "stats/PlayerStats.h"
+#include "tools/cli/ToolCli.h"
+#include "tools/cli/ToolMessages.h"
 
 namespace {
 
@@ -45,27 +52,46 @@ void CountLogs(const std::string& dir, int* files, std::uintmax_t* bytes) {
   }
 }
 
-bool SetDir(char (&field)[128], const char* dir, const char* what) {
-  if (std::strlen(dir) >= sizeof field) {
-    std::fprintf(stderr, "stats_driver: %s longer than %zu characters: %s\n", what,
-                 sizeof field - 1, dir);
+bool SetDir(const tool::ToolCli& cli, char (&field)[128], const std::string& dir) {
+  if (dir.size() >= sizeof field) {
+    cli.Fail(dir, "longer than " + std::to_string(sizeof field - 1) + " characters");
     return false;
   }
   fw::CopyText(field, dir);
   return true;
 }
 
+// The path and the reason of an error the pass reported.
+int FailPass(const tool::ToolCli& cli, const tool::ToolMessages::Error& error) {
+  const std::string logDir(fw::FieldText(g_settings.szLogDir));
+  if (error.text == "ERROR Cannot find any log files!") {
+    const std::string why = tool::WhyNotUsable(logDir, tool::PathKind::kDirectory);
+    return cli.Fail(logDir, why.empty() ? "no log files" : why);
+  }
+  if (error.text == "ERROR Cannot create HTML File!")
+    return cli.Fail(fw::JoinPath(logDir, "pstats.htm"), error.err != 0 ? tool::Reason(error.err) : error.What());
+  return cli.Fail(logDir, error.What());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: stats_driver LOGDIR [GAMEDIR]\n");
-    return 2;
-  }
+  tool::ToolCli cli(argc, argv, "LOGDIR [GAMEDIR]",
+                    "Runs the statistics pass over every log of LOGDIR (clan list from\n"
+                    "GAMEDIR/vexmoor/clanlist.txt) and writes the pages into LOGDIR.\n"
+                    "Message boxes go to standard error as \"MESSAGE: <text>\"; the last line\n"
+                    "counts files, bytes, lines, players, clans and seconds.\n");
+  std::vector<std::string> dirs;
+  if (!cli.Operands(1, 2, &dirs)) return tool::kExitUsage;
   g_settings = g_defaultSettings;
-  if (!SetDir(g_settings.szLogDir, argv[1], "log directory")) return 2;
-  if (argc == 3 && !SetDir(g_settings.szGameDir, argv[2], "game directory")) return 2;
+  if (!SetDir(cli, g_settings.szLogDir, dirs[0])) return tool::kExitFailure;
+  if (dirs.size() == 2) {
+    if (const std::string why = tool::WhyNotUsable(dirs[1], tool::PathKind::kDirectory); !why.empty())
+      return cli.Fail(dirs[1], why);
+    if (!SetDir(cli, g_settings.szGameDir, dirs[1])) return tool::kExitFailure;
+  }
 
+  tool::ToolMessages boxes;
   const auto start = std::chrono::steady_clock::now();
   RunPlayerStats();
   const double seconds =
@@ -73,9 +99,10 @@ int main(int argc, char** argv) {
 
   int files = 0;
   std::uintmax_t bytes = 0;
-  CountLogs(argv[1], &files, &bytes);
+  CountLogs(dirs[0], &files, &bytes);
   std::fprintf(stderr, "stats: files %d, bytes %ju, lines %llu, players %d, clans %d, seconds %.3f\n",
                files, bytes, static_cast<unsigned long long>(g_logLineCount), g_playerCount,
                g_clanCount, seconds);
-  return 0;
+  for (const tool::ToolMessages::Error& error : boxes.Errors()) FailPass(cli, error);
+  return boxes.Errors().empty() ? tool::kExitOk : tool::kExitFailure;
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only those missing), then
-# configures and builds into build/ (and build-asan/ when asked).
+# configures and builds into build/ (and build-asan/ when asked). Not root and
+# without sudo, it names the missing packages and the command that installs
+# them, and exits 1.
 #   scripts/setup.sh            normal build
 #   scripts/setup.sh --asan     also the AddressSanitizer/UBSan build
 set -euo pipefail
@@ -20,7 +22,20 @@ for p in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
   sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      {
+        echo "setup.sh: these Debian packages are missing: ${missing[*]}"
+        echo "setup.sh: it cannot install them (not root, and no sudo). As root, run:"
+        echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}"
+        echo "setup.sh: or, from an account that may use sudo:"
+        echo "  sudo apt-get update && sudo apt-get install --no-install-recommends ${missing[*]}"
+        echo "setup.sh: then run it again."
+      } >&2
+      exit 1
+    fi
+    sudo="sudo"
+  fi
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi

@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/brixutilDlg.h"
 #include "framework/core/MessageBox.h"
@@ -35,6 +36,7 @@
 #include "framework/qt/Dialog.h"
 #include "framework/qt/ModalScript.h"
 #include "res/resource.h"
+#include "tools/cli/ToolCli.h"
 
 namespace {
 
@@ -75,7 +77,7 @@ void Save(QWidget* w, int templateId) {
   Settle(150);
   const QImage shot = WithTitleBar(w->grab(), w->windowTitle());
   if (!shot.save(QString::fromStdString(file.string()), "PNG")) {
-    std::fprintf(stderr, "screenshot: cannot write %s\n", file.string().c_str());
+    std::fprintf(stderr, "screenshot: %s: cannot write the PNG file\n", file.string().c_str());
     ++g_failures;
     return;
   }
@@ -90,17 +92,17 @@ fw::ModalScript::Action Shoot(int templateId) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: screenshot <output directory>\n");
-    return 2;
-  }
+  tool::ToolCli cli(argc, argv, "DIRECTORY",
+                    "Renders every dialog of the program on Qt's offscreen platform and saves\n"
+                    "each as DIRECTORY/dialog<template>.png (DIRECTORY is made when missing).\n");
+  std::vector<std::string> dirs;
+  if (!cli.Operands(1, 1, &dirs)) return tool::kExitUsage;
   std::error_code ec;
-  g_outDir = std::filesystem::absolute(argv[1], ec);
-  std::filesystem::create_directories(g_outDir, ec);
-  if (ec || !std::filesystem::is_directory(g_outDir)) {
-    std::fprintf(stderr, "screenshot: cannot make the directory %s\n", argv[1]);
-    return 1;
-  }
+  g_outDir = std::filesystem::absolute(dirs[0], ec);
+  if (!ec) std::filesystem::create_directories(g_outDir, ec);
+  if (ec) return cli.Fail(dirs[0], ec.message());
+  if (const std::string why = tool::WhyNotUsable(g_outDir.string(), tool::PathKind::kDirectory); !why.empty())
+    return cli.Fail(dirs[0], why);
 
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
@@ -109,10 +111,8 @@ int main(int argc, char** argv) {
   fw::MessageRecorder boxes;  // answers OK, so no box waits for a click
 
   QTemporaryDir work;
-  if (!work.isValid() || !QDir::setCurrent(work.path())) {
-    std::fprintf(stderr, "screenshot: cannot make a working directory\n");
-    return 1;
-  }
+  if (!work.isValid()) return cli.Fail(QDir::tempPath().toStdString(), work.errorString().toStdString());
+  if (!QDir::setCurrent(work.path())) return cli.Fail(work.path().toStdString(), "cannot enter the directory");
 
   {
     // The main dialog and everything it opens; the game type stays Vexmoor
