@@ -63,9 +63,12 @@ bool CBrixutilDlg::OnInitDialog() {
   m_animLeft.Play(0, -1, -1);
 
   // The whole directory, however long: config.dmc lives there for the run.
+  // When it cannot be read (removed, or a parent without access) the program
+  // directory is empty, and config.dmc is named relative to the working
+  // directory.
   std::error_code ec;
   std::filesystem::path cwd = std::filesystem::current_path(ec);
-  if (!ec) g_programDir = cwd.string();
+  g_programDir = ec ? std::string() : cwd.string();
 
   LoadSettings();
   g_settings.nGameType = GAME_MOD_CTF;

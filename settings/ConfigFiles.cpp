@@ -1,9 +1,12 @@
 // The server files: the launch batch file vexmoor.bat in the game directory
 // and the server script vexmoor.cfg under it, both made from g_settings and
 // g_mapList. Both are rewritten whole; the script keeps CR LF line ends and
-// the batch file is one line without a line end.
+// the batch file is one line without a line end. The game server runs every
+// line of the script as a command, so no value may carry a line break into
+// it: each run of CR and LF inside a text value is written as one blank.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
@@ -11,14 +14,32 @@
 
 namespace {
 
-// Length of a text field as printf's precision: never past the field, even
-// when the field lacks its terminator.
-template <std::size_t N>
-int Len(const char (&field)[N]) {
-  return static_cast<int>(fw::FieldLength(field, N));
+// A text value as it goes into a line: each run of CR and/or LF becomes one
+// blank; every other byte is kept.
+std::string OneLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      out += ' ';
+      while (i < text.size() && (text[i] == '\r' || text[i] == '\n')) ++i;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
 }
 
-int SlotLen(int slot) { return static_cast<int>(fw::FieldLength(g_mapList[slot], MAP_NAME_LEN)); }
+// A text field as printed: never past the field, even when the field lacks
+// its terminator, and on one line.
+template <std::size_t N>
+std::string Value(const char (&field)[N]) {
+  return OneLine(fw::FieldText(field));
+}
+
+std::string Slot(int slot) {
+  return OneLine(std::string_view(g_mapList[slot], fw::FieldLength(g_mapList[slot], MAP_NAME_LEN)));
+}
 
 const char* GameTypeLine(std::int32_t gameType) {
   switch (gameType) {
@@ -36,7 +57,7 @@ const char* GameTypeLine(std::int32_t gameType) {
 
 void WriteBatchLine(std::FILE* f) {
   const SettingsRecord& s = g_settings;
-  std::fprintf(f, "\"%.*s\\quake3.exe\"", Len(s.szGameDir), s.szGameDir);
+  std::fprintf(f, "\"%s\\quake3.exe\"", Value(s.szGameDir).c_str());
   if (s.nGameType == GAME_MOD_CTF) std::fputs(" +set fs_game vexmoor", f);
   std::fputs(s.bDedicated ? " +set dedicated 2 +exec vexmoor.cfg" : " +set dedicated 0 +exec vexmoor.cfg", f);
 }
@@ -51,12 +72,12 @@ void WriteMapBlock(std::FILE* f) {
     return;
   }
   if (g_settings.nGameType == GAME_Q3_TOURNAMENT) {
-    std::fprintf(f, "map %.*s\r\n", SlotLen(0), g_mapList[0]);
+    std::fprintf(f, "map %s\r\n", Slot(0).c_str());
     return;
   }
   for (int k = 1; k < count; ++k)
-    std::fprintf(f, "set d%d \"map %.*s ; set nextmap vstr d%d\"\r\n", k, SlotLen(k - 1), g_mapList[k - 1], k + 1);
-  std::fprintf(f, "set d%d \"map %.*s ; set nextmap vstr d1\"\r\n", count, SlotLen(count - 1), g_mapList[count - 1]);
+    std::fprintf(f, "set d%d \"map %s ; set nextmap vstr d%d\"\r\n", k, Slot(k - 1).c_str(), k + 1);
+  std::fprintf(f, "set d%d \"map %s ; set nextmap vstr d1\"\r\n", count, Slot(count - 1).c_str());
   std::fputs("vstr d1\r\n\r\n", f);
 }
 
@@ -70,14 +91,14 @@ void WriteScript(std::FILE* f) {
   std::fprintf(f, "fraglimit %d\r\n", s.nFragLimit);
   std::fprintf(f, "timelimit %d\r\n", s.nTimeLimit);
   std::fprintf(f, "sv_maxclients %d\r\n", s.nMaxClients);
-  std::fprintf(f, "sv_hostname \"%.*s\"\r\n", Len(s.szHostName), s.szHostName);
+  std::fprintf(f, "sv_hostname \"%s\"\r\n", Value(s.szHostName).c_str());
   std::fprintf(f, "sv_privateClients %d\r\n", s.bPrivateClients);
-  std::fprintf(f, "sv_privatePassword \"%.*s\"\r\n", Len(s.szPrivatePassword), s.szPrivatePassword);
-  std::fprintf(f, "rconpassword \"%.*s\"\r\n", Len(s.szRconPassword), s.szRconPassword);
+  std::fprintf(f, "sv_privatePassword \"%s\"\r\n", Value(s.szPrivatePassword).c_str());
+  std::fprintf(f, "rconpassword \"%s\"\r\n", Value(s.szRconPassword).c_str());
   std::fprintf(f, "sv_pure %d\r\n", s.bPure);
   std::fprintf(f, "sv_maxRate %d\r\n", s.nMaxRate);
   std::fprintf(f, "dmflags \"%ld\"\r\n", static_cast<long>(s.nDmFlags));
-  std::fprintf(f, "g_log \"%.*s\"\r\n", Len(s.szLogName), s.szLogName);
+  std::fprintf(f, "g_log \"%s\"\r\n", Value(s.szLogName).c_str());
   std::fprintf(f, "net_port %ld\r\n", static_cast<long>(s.nPort));
   std::fprintf(f, "bot_minplayers %d\r\n", s.nBotMinPlayers);
   if (s.nGameType == GAME_MOD_CTF) {
@@ -85,7 +106,7 @@ void WriteScript(std::FILE* f) {
     std::fprintf(f, "g_instaGib %d\r\n", s.bInstaGib);
   }
   WriteMapBlock(f);
-  std::fprintf(f, "g_motd \"%.*s\"\r\n", Len(s.szMotd), s.szMotd);
+  std::fprintf(f, "g_motd \"%s\"\r\n", Value(s.szMotd).c_str());
   std::fprintf(f, "g_allowvote %d\r\n", s.bAllowVote);
   std::fprintf(f, "g_quadfactor %d\r\n", s.nQuadFactor);
   std::fprintf(f, "g_weaponrespawn %d\r\n", s.nWeaponRespawn);

@@ -56,7 +56,12 @@ const SettingsRecord g_defaultSettings = {
 
 namespace {
 
-std::string SettingsPath() { return fw::JoinPath(g_programDir, "config.dmc"); }
+// With no program directory (the working directory could not be read at
+// start-up) the file is taken relative to the working directory, never from
+// the root of the file system.
+std::string SettingsPath() {
+  return g_programDir.empty() ? std::string("config.dmc") : fw::JoinPath(g_programDir, "config.dmc");
+}
 
 // Opens config.dmc as a stream without ever waiting: anything may sit at
 // that path, and a named pipe would block a plain fopen until some other

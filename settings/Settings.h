@@ -101,7 +101,8 @@ extern const SettingsRecord g_defaultSettings;
 extern char g_mapList[MAX_MAPS][MAP_NAME_LEN];
 
 // The working directory as the main dialog found it when it opened, whole
-// however long; config.dmc lives there.
+// however long; config.dmc lives there. Empty when it could not be read:
+// config.dmc is then the relative path "config.dmc".
 extern std::string g_programDir;
 // 1 once a save could not open config.dmc for writing; never set back.
 extern int g_saveFailed;

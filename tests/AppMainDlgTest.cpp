@@ -125,6 +125,39 @@ TEST_F(AppMainDlg, AWorkingDirectoryOfAnyLengthIsRecordedWhole) {
   EXPECT_TRUE(FileExists(deep + "/config.dmc"));
 }
 
+// A working directory that is gone by start-up cannot be read: the program
+// directory is empty, whatever it held before, and config.dmc is named
+// relative to the working directory, never at the root of the file system.
+// Nothing can be created in a removed directory, so the defaults cannot be
+// saved and the start-up warning says so.
+TEST_F(AppMainDlg, UnreadableWorkingDirectoryLeavesTheProgramDirectoryEmpty) {
+  TempDir dir;
+  const std::string gone = dir.MakeDir("gone");
+  const bool rootHadOne = FileExists("/config.dmc");
+  const std::string rootBytes = ReadFile("/config.dmc");
+  g_programDir = dir.path();  // left from before
+  {
+    WorkingDir cwd(gone);
+    std::filesystem::remove(gone);
+    std::error_code ec;
+    (void)std::filesystem::current_path(ec);
+    ASSERT_TRUE(ec) << "the working directory still reads";
+    fw::MessageRecorder boxes;
+    fw::ModalScript script;
+    script.Cancel();
+    CBrixutilDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), fw::kIdCancel);
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_EQ(g_programDir, "");
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kPathWarning});
+    EXPECT_EQ(g_settings.nGameType, GAME_MOD_CTF);
+    EXPECT_STREQ(g_settings.szHostName, "Hostname");  // the defaults, in memory
+  }
+  EXPECT_FALSE(FileExists(dir.Path("config.dmc")));
+  EXPECT_EQ(FileExists("/config.dmc"), rootHadOne);
+  EXPECT_EQ(ReadFile("/config.dmc"), rootBytes);
+}
+
 TEST_F(AppMainDlg, QuakeThreeDmStaysTickedBesideTheOtherGroup) {
   TempDir dir;
   WorkingDir cwd(dir.path());

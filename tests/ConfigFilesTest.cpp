@@ -177,6 +177,127 @@ TEST_F(ServerFiles, TextsWithoutTerminatorStayInsideTheirFields) {
             std::string::npos);
 }
 
+// The number of lines of a script when each of them ends in CR LF and holds
+// no other CR or LF (the last one included); -1 when that does not hold.
+int ScriptLines(const std::string& text) {
+  int lines = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) return -1;
+    if (text.find_first_of("\r\n", at) != end) return -1;
+    ++lines;
+    at = end + 2;
+  }
+  return lines;
+}
+
+// Line breaks of every form, as a value holds them and as it is written: each
+// run of CR and LF becomes one blank, every other byte stays. Each value fits
+// the narrowest field, a password of 15 characters.
+struct BreakForm {
+  const char* what;
+  std::string value;
+  std::string written;
+};
+const BreakForm kBreakForms[] = {
+    {"LF", "My Host\nquit", "My Host quit"},
+    {"CR", "My Host\rquit", "My Host quit"},
+    {"CR LF", "My Host\r\nquit", "My Host quit"},
+    {"several, at both ends", "\na\n\nb\r\n\r\nc\rd\n\r", " a b c d "},
+    {"LF CR", "x\n\ry", "x y"},
+};
+
+// The designed lines of the mod CTF script without maps: 4 heading lines, 14
+// settings, the two mod lines, the start map and its empty line, 11 settings.
+constexpr int kModScriptLines = 33;
+
+TEST_F(ServerFiles, LineBreaksInTextValuesNeverSplitAScriptLine) {
+  struct Field {
+    const char* what;
+    char* field;
+    std::size_t cap;
+    std::string line;  // the line's text before the value
+    std::string stored;  // the default value
+  } fields[] = {
+      {"host name", g_settings.szHostName, sizeof g_settings.szHostName, "sv_hostname \"", "Hostname"},
+      {"message of the day", g_settings.szMotd, sizeof g_settings.szMotd, "g_motd \"", "Message of the Day"},
+      {"log name", g_settings.szLogName, sizeof g_settings.szLogName, "g_log \"", "logfile.log"},
+      {"rcon password", g_settings.szRconPassword, sizeof g_settings.szRconPassword, "rconpassword \"", "zubkowet"},
+      {"private password", g_settings.szPrivatePassword, sizeof g_settings.szPrivatePassword,
+       "sv_privatePassword \"", "mirt"},
+  };
+  g_settings.nGameType = GAME_MOD_CTF;
+  const std::string plain = Script("set g_gametype 4\r\n", true, "map q3dm1\r\n\r\n");
+  ASSERT_EQ(ScriptLines(plain), kModScriptLines);
+  for (const Field& fd : fields) {
+    for (const BreakForm& form : kBreakForms) {
+      SCOPED_TRACE(std::string(fd.what) + ", " + form.what);
+      ASSERT_LT(form.value.size(), fd.cap);
+      fw::CopyText(fd.field, fd.cap, form.value);
+      const SettingsRecord before = g_settings;
+
+      WriteServerFiles();
+      const std::string cfg = Cfg("vexmoor");
+      EXPECT_EQ(ScriptLines(cfg), kModScriptLines);
+      std::string expected = plain;
+      const std::string old = "\r\n" + fd.line + fd.stored + "\"\r\n";
+      ASSERT_NE(expected.find(old), std::string::npos);
+      expected.replace(expected.find(old), old.size(), "\r\n" + fd.line + form.written + "\"\r\n");
+      EXPECT_EQ(cfg, expected);  // nothing else about the bytes changes
+      EXPECT_EQ(Bat(), Quake() + " +set fs_game vexmoor +set dedicated 2 +exec vexmoor.cfg");
+      // The record keeps what it holds: config.dmc stores the value as typed.
+      EXPECT_EQ(std::memcmp(&before, &g_settings, sizeof before), 0);
+      EXPECT_TRUE(recorder_.Boxes().empty());
+      fw::CopyText(fd.field, fd.cap, fd.stored);
+    }
+  }
+}
+
+// The game path reaches the launch line: the batch file stays one line. The
+// files still go to the directory of that name, line breaks and all.
+TEST_F(ServerFiles, LineBreaksInTheGamePathNeverSplitTheLaunchLine) {
+  g_settings.nGameType = GAME_MOD_CTF;
+  for (const BreakForm& form : kBreakForms) {
+    SCOPED_TRACE(form.what);
+    TempDir root;
+    const std::string gameDir = root.MakeDir(form.value);
+    root.MakeDir(form.value + "/vexmoor");
+    fw::CopyText(g_settings.szGameDir, gameDir);
+
+    WriteServerFiles();
+    const std::string bat = ReadFile(gameDir + "/vexmoor.bat");
+    EXPECT_EQ(bat, "\"" + root.path() + "/" + form.written +
+                       "\\quake3.exe\" +set fs_game vexmoor +set dedicated 2 +exec vexmoor.cfg");
+    EXPECT_EQ(bat.find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(ReadFile(gameDir + "/vexmoor/vexmoor.cfg"), Script("set g_gametype 4\r\n", true, "map q3dm1\r\n\r\n"));
+    EXPECT_EQ(fw::FieldText(g_settings.szGameDir), gameDir);
+    EXPECT_TRUE(recorder_.Boxes().empty());
+  }
+}
+
+// Map names reach lines too (from config.dmc, which holds any bytes).
+TEST_F(ServerFiles, LineBreaksInMapNamesNeverSplitAScriptLine) {
+  for (const BreakForm& form : kBreakForms) {
+    SCOPED_TRACE(form.what);
+    SetMaps({form.value, "q3dm7"});
+    g_settings.nGameType = GAME_Q3_DM;
+    WriteServerFiles();
+    std::string cfg = Cfg("baseq3");
+    EXPECT_EQ(ScriptLines(cfg), 33);  // no mod lines; a rotation of two maps takes four lines
+    EXPECT_EQ(cfg, Script("set g_gametype 0\r\n", false,
+                          "set d1 \"map " + form.written + " ; set nextmap vstr d2\"\r\n"
+                          "set d2 \"map q3dm7 ; set nextmap vstr d1\"\r\n"
+                          "vstr d1\r\n\r\n"));
+    g_settings.nGameType = GAME_Q3_TOURNAMENT;
+    WriteServerFiles();
+    cfg = Cfg("baseq3");
+    EXPECT_EQ(ScriptLines(cfg), 30);  // one map line, no empty line after it
+    EXPECT_EQ(cfg, Script("set g_gametype 1\r\n", false, "map " + form.written + "\r\n"));
+    EXPECT_EQ(fw::FieldText(g_mapList[0]), form.value);
+  }
+}
+
 TEST_F(ServerFiles, FileThatCannotBeCreatedEndsTheWriting) {
   struct Case {
     const char* what;

@@ -1,9 +1,13 @@
 // Controls: list boxes bound to their models, the slider, progress bars,
-// modeless windows, the AVI reader and the animation control.
+// modeless windows, the AVI reader, the animation control, and line breaks
+// in one-line and multi-line edits.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -198,6 +202,105 @@ TEST_F(FrameworkControls, AnimationPlaysInALoop) {
   EXPECT_FALSE(dlg.m_anim.IsPlaying());
   dlg.DestroyWindow();
   EXPECT_FALSE(dlg.m_anim.IsPlaying());  // unbound now: answers false
+}
+
+class LinesDlg : public fw::Dialog {
+ public:
+  LinesDlg() : fw::Dialog(901) {}
+  std::string m_strPath;
+  int m_nCount = 5;
+  std::string m_strMotd;
+
+ protected:
+  void DoDataExchange(fw::DataExchange& dx) override {
+    fw::DdxText(dx, 1026, m_strPath);
+    fw::DdvMaxChars(dx, m_strPath, 10);
+    fw::DdxText(dx, 1059, m_nCount);
+    fw::DdxText(dx, 1065, m_strMotd);
+  }
+};
+
+// A one-line edit never holds a line break, whichever way the text comes:
+// of inserted text only the part before its first CR or LF goes in (the text
+// after the insertion point stays), and text set whole keeps its first line.
+TEST_F(FrameworkControls, OneLineEditsKeepTheFirstLineOfWhatArrives) {
+  enum How { kSet, kSetDirect, kPaste, kCtrlV, kInsert };
+  struct Row {
+    const char* what;
+    How how;
+    int id;
+    const char* before;  // the edit's text first
+    int cursor;          // where the new text goes (-1: the whole text selected)
+    std::string text;
+    std::string after;
+  } rows[] = {
+      {"set, LF", kSet, 1026, "old", 0, "My Host\nquit", "My Host"},
+      {"set, CR", kSet, 1026, "old", 0, "My Host\rquit", "My Host"},
+      {"set, CR LF", kSet, 1026, "old", 0, "My Host\r\nquit", "My Host"},
+      {"set, several", kSet, 1026, "old", 0, "a\n\nb\r\nc", "a"},
+      {"set, break first", kSet, 1026, "old", 0, "\r\nquit", ""},
+      {"set past the limit", kSet, 1026, "", 0, "longer than ten\nquit", "longer than ten"},
+      {"set on the widget", kSetDirect, 1026, "old", 0, "My Host\nquit", "My Host"},
+      {"paste at the end", kPaste, 1026, "ab", 2, "cd\r\nquit", "abcd"},
+      {"paste in the middle", kPaste, 1026, "abXY", 2, "cd\nquit", "abcdXY"},
+      {"paste over all", kPaste, 1026, "old", -1, "cd\rquit", "cd"},
+      {"paste with a break first", kPaste, 1026, "ab", 1, "\nquit", "ab"},
+      {"paste within the limit", kPaste, 1026, "", 0, "abc\n0123456789", "abc"},
+      {"Ctrl+V", kCtrlV, 1026, "ab", 2, "cd\nquit", "abcd"},
+      {"insert", kInsert, 1026, "ab", 2, "cd\r\nquit\r\n", "abcd"},
+      {"paste into digits", kPaste, 1059, "", 0, "12\n34", "12"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    fw::MessageRecorder boxes;
+    LinesDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.Window()->show();
+    auto* e = qobject_cast<QLineEdit*>(dlg.ControlWidget(r.id));
+    ASSERT_NE(e, nullptr);
+    dlg.SetDlgItemText(r.id, r.before);
+    e->setFocus();
+    if (r.cursor < 0) e->selectAll();
+    else e->setCursorPosition(r.cursor);
+    const QString q = QString::fromStdString(r.text);
+    switch (r.how) {
+      case kSet: dlg.SetDlgItemText(r.id, r.text); break;
+      case kSetDirect: e->setText(q); break;
+      case kPaste: QApplication::clipboard()->setText(q); e->paste(); break;
+      case kCtrlV: QApplication::clipboard()->setText(q); QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier); break;
+      case kInsert: e->insert(q); break;
+    }
+    EXPECT_EQ(e->text().toStdString(), r.after);
+    EXPECT_EQ(dlg.GetDlgItemText(r.id), r.after);
+    if (r.id == 1026) {
+      const bool fits = r.after.size() <= 10;
+      EXPECT_EQ(dlg.UpdateData(true), fits);
+      if (fits) EXPECT_EQ(dlg.m_strPath, r.after);
+      else EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Please enter no more than 10 characters."});
+    }
+    dlg.DestroyWindow();
+  }
+}
+
+// A multi-line edit keeps its line breaks, set, pasted or typed.
+TEST_F(FrameworkControls, MultiLineEditsKeepTheirLineBreaks) {
+  LinesDlg dlg;
+  dlg.m_strMotd = "one\ntwo";
+  ASSERT_TRUE(dlg.Create());
+  dlg.Window()->show();
+  auto* m = qobject_cast<QPlainTextEdit*>(dlg.ControlWidget(1065));
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(dlg.GetDlgItemText(1065), "one\ntwo");
+  m->setFocus();
+  m->moveCursor(QTextCursor::End);
+  QTest::keyClick(m, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClicks(m, "x");
+  QApplication::clipboard()->setText(QStringLiteral("\ny"));
+  m->paste();
+  EXPECT_EQ(dlg.GetDlgItemText(1065), "one\ntwo\nx\ny");
+  ASSERT_TRUE(dlg.UpdateData(true));
+  EXPECT_EQ(dlg.m_strMotd, "one\ntwo\nx\ny");
+  dlg.DestroyWindow();
 }
 
 // The Qt face of the three message-box forms, answered by pressing a button.

@@ -265,4 +265,27 @@ TEST_F(SettingsFile, UnwritableDirectorySetsTheFlagAndKeepsMemory) {
   EXPECT_EQ(FileBytes(), RecordBytes(edited));
 }
 
+// No program directory (the working directory could not be read at start-up):
+// config.dmc is the relative path, in the working directory, and nothing is
+// read from or written to the root of the file system.
+TEST_F(SettingsFile, EmptyProgramDirectoryNamesConfigInTheWorkingDirectory) {
+  const bool rootHadOne = brix::test::FileExists("/config.dmc");
+  const std::string rootBytes = ReadFile("/config.dmc");
+  g_programDir.clear();
+  brix::test::WorkingDir cwd(dir_.path());
+
+  LoadSettings();  // missing: the defaults, saved here
+  EXPECT_EQ(g_saveFailed, 0);
+  EXPECT_EQ(FileBytes(), RecordBytes(g_defaultSettings));
+
+  fw::CopyText(g_settings.szHostName, "relative");
+  SaveSettings();
+  std::memset(&g_settings, 0, sizeof g_settings);
+  LoadSettings();
+  EXPECT_STREQ(g_settings.szHostName, "relative");
+  EXPECT_EQ(g_saveFailed, 0);
+  EXPECT_EQ(brix::test::FileExists("/config.dmc"), rootHadOne);
+  EXPECT_EQ(ReadFile("/config.dmc"), rootBytes);
+}
+
 }  // namespace

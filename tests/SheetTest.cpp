@@ -1,12 +1,16 @@
 // The "Server Settings" sheet through "Setup Server", on real widgets
 // (offscreen) driven by the layer's test seam: tabs per game type, OK and
 // Cancel with what they write or reload, the pages' prompts at their bounds,
-// the Maps page's caps, the Death Match display and the bot skill slider.
+// the Maps page's caps, the Death Match display, the bot skill slider, and
+// line breaks in the General page's edits.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QSlider>
 #include <climits>
@@ -350,6 +354,72 @@ TEST_F(Sheet, TextEditsTakeNoMoreThanTheirFields) {
   EXPECT_EQ(std::string(g_settings.szRconPassword), std::string(15, 'r'));
   EXPECT_EQ(std::string(g_settings.szPrivatePassword), std::string(15, 'p'));
   EXPECT_EQ(std::string(g_settings.szMotd), std::string(127, 'm'));
+}
+
+// Text with a line break on the General page, as an operator brings it: a
+// host name pasted from a web page, a password dropped in, a log name stored
+// with a break in config.dmc, and Shift+Enter in the Message of the Day. The
+// one-line edits keep the first line; the multi-line edit keeps its break,
+// which config.dmc stores as typed and the script writes as a blank, so the
+// script keeps its designed lines.
+TEST_F(Sheet, LineBreaksNeverReachAScriptLine) {
+  fw::CopyText(g_settings.szLogName, "games.log\r\nquit");
+  Store();
+  fw::MessageRecorder boxes;
+  fw::ModalScript script;
+  std::string host, log, rcon, motd;
+  script.Run([&](fw::ModalHost& h) {
+    auto* hostEdit = qobject_cast<QLineEdit*>(h.Control(IDC_HOSTNAME));
+    auto* rconEdit = qobject_cast<QLineEdit*>(h.Control(IDC_RCON_PASSWORD));
+    auto* motdEdit = qobject_cast<QPlainTextEdit*>(h.Control(IDC_MOTD));
+    ASSERT_TRUE(hostEdit && rconEdit && motdEdit);
+    hostEdit->setFocus();
+    hostEdit->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("My Host\nquit"));
+    hostEdit->paste();
+    rconEdit->selectAll();
+    rconEdit->insert(QStringLiteral("secret\rquit"));
+    motdEdit->setFocus();
+    motdEdit->selectAll();
+    motdEdit->insertPlainText(QStringLiteral("Line one"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier);
+    QApplication::sendEvent(motdEdit, &press);
+    motdEdit->insertPlainText(QStringLiteral("Line two"));
+    host = hostEdit->text().toStdString();
+    rcon = rconEdit->text().toStdString();
+    log = Text(h, IDC_LOG_NAME).toStdString();
+    motd = motdEdit->toPlainText().toStdString();
+  });
+  script.Ok();
+  main_.OnSetupServer();
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_TRUE(boxes.Texts().empty());
+  EXPECT_EQ(host, "My Host");
+  EXPECT_EQ(rcon, "secret");
+  EXPECT_EQ(log, "games.log");
+  EXPECT_EQ(motd, "Line one\nLine two");
+  EXPECT_STREQ(g_settings.szHostName, "My Host");
+  EXPECT_STREQ(g_settings.szRconPassword, "secret");
+  EXPECT_STREQ(g_settings.szLogName, "games.log");
+  EXPECT_STREQ(g_settings.szMotd, "Line one\nLine two");
+  SettingsRecord stored{};
+  std::memcpy(&stored, ReadFile(Dmc()).data(), sizeof stored);
+  EXPECT_STREQ(stored.szMotd, "Line one\nLine two");
+
+  const std::string cfg = ReadFile(Cfg());
+  for (const char* line : {"\r\nsv_hostname \"My Host\"\r\n", "\r\nrconpassword \"secret\"\r\n",
+                           "\r\ng_log \"games.log\"\r\n", "\r\ng_motd \"Line one Line two\"\r\n"})
+    EXPECT_NE(cfg.find(line), std::string::npos) << line;
+  // 4 heading lines, 14 settings, the two mod lines, the rotation of three
+  // maps with its start and empty line, 11 settings: each ends in CR LF.
+  std::size_t lines = 0, at = 0;
+  for (std::size_t end; (end = cfg.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    EXPECT_EQ(cfg.find_first_of("\r\n", at), end);
+    ++lines;
+  }
+  EXPECT_EQ(at, cfg.size());
+  EXPECT_EQ(lines, 36u);
+  EXPECT_EQ(ReadFile(Bat()).find_first_of("\r\n"), std::string::npos);
 }
 
 // A CTF page that is never shown gives its values back as they came, a stored

@@ -37,7 +37,7 @@ void Wnd::SetWindowText(const std::string& text) {
   QWidget* w = Widget();
   if (!w) return;
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    e->setText(ToQ(text));
+    e->setText(detail::FirstLine(ToQ(text)));  // a one-line edit holds one line
   } else if (auto* m = dynamic_cast<detail::MultiLineEdit*>(w)) {
     m->SetTextAsIs(ToQ(text));
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {

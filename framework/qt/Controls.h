@@ -44,7 +44,8 @@ class Wnd {
   bool IsWindowEnabled() const;
   void ShowWindow(bool show);
   bool IsWindowVisible() const;
-  // Window text: a label, a button's text or an edit's contents.
+  // Window text: a label, a button's text or an edit's contents. A one-line
+  // edit never holds a line break: it takes the text up to the first CR or LF.
   void SetWindowText(const std::string& text);
   std::string GetWindowText() const;
   void SetFocus();

@@ -59,7 +59,8 @@ class ModalScript {
   // Replaces the edit's text by typing text character by character (the
   // edit's own limits apply, as for the operator).
   ModalScript& Type(int id, std::string text);
-  // Sets the edit's text as it stands, past every typing limit.
+  // Sets the edit's text as the program does, past every typing limit (a
+  // one-line edit keeps the first line).
   ModalScript& SetText(int id, std::string text);
   // A menu command of the dialog.
   ModalScript& Command(int id);

@@ -23,6 +23,14 @@ std::string FromQ(const QString& s) {
 
 int Utf8Bytes(const QString& s) { return static_cast<int>(s.toUtf8().size()); }
 
+namespace {
+bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
+}  // namespace
+
+QString FirstLine(const QString& s) {
+  return s.left(std::find_if(s.cbegin(), s.cend(), IsLineBreak) - s.cbegin());
+}
+
 // ---- DialogWindow ----
 
 DialogWindow::DialogWindow(WindowOwner* owner, QWidget* parent) : QDialog(parent), owner_(owner) {}
@@ -88,6 +96,22 @@ namespace {
 int NonDigits(const QString& s) {
   return static_cast<int>(std::count_if(s.begin(), s.end(), [](QChar c) { return c < u'0' || c > u'9'; }));
 }
+
+// The edit's text before this change held no line break, so every CR and LF
+// in input came with the text just inserted, which ends at the cursor pos.
+// Keeps what stood before the first break and what follows the insertion;
+// drops the rest of the inserted text. Text set whole has the cursor at its
+// end, so it keeps its first line.
+void CutAtLineBreak(QString& input, int& pos) {
+  const auto first = std::find_if(input.cbegin(), input.cend(), IsLineBreak);
+  if (first == input.cend()) return;
+  const qsizetype cut = first - input.cbegin();
+  const auto last = std::find_if(input.crbegin(), input.crend(), IsLineBreak);
+  const qsizetype afterLast = input.crend() - last;  // index just past the last break
+  const qsizetype keepFrom = pos >= afterLast && pos <= input.size() ? pos : input.size();
+  input = input.left(cut) + input.mid(keepFrom);
+  pos = static_cast<int>(cut);
+}
 }  // namespace
 
 EditRules::EditRules(QLineEdit* edit, bool digitsOnly) : QValidator(edit), digitsOnly_(digitsOnly) {
@@ -100,7 +124,8 @@ void EditRules::Accept(const QString& text) {
   lastNonDigits_ = NonDigits(text);
 }
 
-QValidator::State EditRules::validate(QString& input, int&) const {
+QValidator::State EditRules::validate(QString& input, int& pos) const {
+  CutAtLineBreak(input, pos);
   if (digitsOnly_ && NonDigits(input) > lastNonDigits_) return Invalid;
   int bytes = Utf8Bytes(input);
   if (limit_ > 0 && bytes > limit_ && bytes > lastBytes_) return Invalid;

@@ -57,9 +57,12 @@ class RadioButton : public QRadioButton {
   void keyPressEvent(QKeyEvent* e) override;
 };
 
-// Typing rules of a one-line edit: digits only, and a limit in bytes of
-// UTF-8. Text set by the program passes untouched; what the operator types
-// or pastes may not add a non-digit or pass the limit.
+// Rules of a one-line edit. It never holds a line break: of inserted text
+// (typed, pasted, dropped) only the part before its first CR or LF goes in,
+// and the text after the insertion point stays. Then the typing rules:
+// digits only, and a limit in bytes of UTF-8. Text set by the program passes
+// those untouched, but the layer sets only its FirstLine; what the operator
+// types or pastes may not add a non-digit or pass the limit.
 class EditRules : public QValidator {
  public:
   EditRules(QLineEdit* edit, bool digitsOnly);
@@ -154,5 +157,7 @@ QImage LoadImageResource(const char* type, int id);
 QString ToQ(const std::string& s);
 std::string FromQ(const QString& s);
 int Utf8Bytes(const QString& s);
+// The text up to its first CR or LF: what a one-line edit takes of it.
+QString FirstLine(const QString& s);
 
 }  // namespace fw::detail
