@@ -51,13 +51,3 @@ function(brix_tool target)
     COMMAND bash ${PROJECT_SOURCE_DIR}/tools/cli/cli_test.sh $<TARGET_FILE:${target}>)
   set_tests_properties(ToolCli_${target} PROPERTIES ENVIRONMENT "${BRIX_TEST_ENV}" TIMEOUT 120)
 endfunction()
-
-# brix_tool(target): a headless tool of build/bin. It links the command-line
-# handling all tools share (tools/cli), and the test ToolCli_<target> runs it
-# with --help, wrong arguments and a missing input (cases: tools/cli/cli_test.sh).
-function(brix_tool target)
-  target_link_libraries(${target} PRIVATE brix_toolcli)
-  add_test(NAME ToolCli_${target}
-    COMMAND bash ${PROJECT_SOURCE_DIR}/tools/cli/cli_test.sh $<TARGET_FILE:${target}>)
-  set_tests_properties(ToolCli_${target} PROPERTIES ENVIRONMENT "${brix_test_env}" TIMEOUT 120)
-endfunction()
