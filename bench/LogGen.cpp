@@ -359,8 +359,9 @@ void LogGen::Game() {
 
   const int target = 2 + Below(maxClients_ - 1);
   const std::int64_t end = clock_ + 60 * timeLimit_;
-  while (clock_ < end) {
+  for (int events = 0; clock_ < end; ++events) {
     if (written_ >= options_.bytes) break;
+    if (options_.events > 0 && events >= options_.events) break;
     int count = 0;
     for (const Client& c : clients_) count += c.connected;
     Tick(count > 8 ? 1 : 3);
@@ -433,7 +434,10 @@ void LogGen::Game() {
 std::uint64_t LogGen::Write(const Sink& sink) {
   sink_ = &sink;
   out_.reserve(kFlushAt + 2048);
-  while (written_ < options_.bytes) Game();
+  while (written_ < options_.bytes && (options_.games == 0 || gamesWritten_ < options_.games)) {
+    Game();
+    ++gamesWritten_;
+  }
   Flush();
   sink_ = nullptr;
   return written_;

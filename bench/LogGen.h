@@ -33,6 +33,8 @@ struct LogGenOptions {
   bool crlf = false;   // end lines with CR LF instead of LF
   int names = 5000;    // distinct player names the games draw from
   int clans = 400;     // distinct clan tags among those names
+  std::uint64_t games = 0;  // stop after this many games (0: only bytes stop)
+  int events = 0;      // end each game after this many events (0: at its time limit)
 };
 
 class LogGen {
@@ -41,9 +43,9 @@ class LogGen {
 
   explicit LogGen(const LogGenOptions& options);
 
-  // Writes whole games until options.bytes is reached: the game running
-  // then is ended with its Exit and ShutdownGame lines. Returns the bytes
-  // written.
+  // Writes whole games until options.bytes is reached (or options.games
+  // are written): the game running then is ended with its Exit and
+  // ShutdownGame lines. Returns the bytes written.
   std::uint64_t Write(const Sink& sink);
 
   // The player names (as the clients send them, colour codes and all).
@@ -90,6 +92,7 @@ class LogGen {
   int maxClients_ = 16;
   std::int64_t clock_ = 0;  // game time in seconds
   std::uint64_t written_ = 0;
+  std::uint64_t gamesWritten_ = 0;
   std::string out_;
   const Sink* sink_ = nullptr;
 };

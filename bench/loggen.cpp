@@ -1,9 +1,14 @@
 // Writes a synthetic server log to standard output (see LogGen.h).
 //
-//   loggen [--crlf] [--names N] [--clans N] BYTES SEED > /tmp/logs/games.log
+//   loggen [--crlf] [--names N] [--clans N] [--games N] [--events N] BYTES SEED > FILE
 //
-// BYTES may end in k, M or G (powers of 1024). The same arguments always
-// give the same bytes.
+// BYTES may end in k, M or G (powers of 1024). --games stops after N games
+// (or at BYTES, whichever comes first); --events ends every game after N
+// events, which makes many short games:
+//
+//   loggen --games 20000 --events 40 1G 1 > /tmp/logs-20k/games.log
+//
+// The same arguments always give the same bytes.
 
 #include <cerrno>
 #include <cstdio>
@@ -34,12 +39,14 @@ bool ParseCount(const char* text, std::uint64_t* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  tool::ToolCli cli(argc, argv, "[--crlf] [--names N] [--clans N] BYTES SEED",
+  tool::ToolCli cli(argc, argv, "[--crlf] [--names N] [--clans N] [--games N] [--events N] BYTES SEED",
                     "Writes a synthetic server log of about BYTES bytes (may end in k, M or G)\n"
                     "to standard output; the same arguments always give the same bytes.\n"
                     "  --crlf      end lines with CR LF\n"
                     "  --names N   draw player names from a pool of N (1 to 1000000)\n"
-                    "  --clans N   with N clan tags among them (1 to 1000000)\n");
+                    "  --clans N   with N clan tags among them (1 to 1000000)\n"
+                    "  --games N   stop after N games, or at BYTES if that comes first\n"
+                    "  --events N  end every game after N events (1 to 1000000): short games\n");
   LogGenOptions options;
   std::vector<std::string> operands;
   const std::vector<std::string>& args = cli.Args();
@@ -58,6 +65,16 @@ int main(int argc, char** argv) {
       if (!ParseCount(args[++i].c_str(), &n) || n < 1 || n > 1000000)
         return cli.UsageError(arg + ": not a count from 1 to 1000000: " + args[i]);
       (arg == "--names" ? options.names : options.clans) = static_cast<int>(n);
+    } else if (arg == "--games") {
+      if (i + 1 == args.size()) return cli.UsageError(arg + " needs a number");
+      if (!ParseCount(args[++i].c_str(), &options.games) || options.games < 1)
+        return cli.UsageError(arg + ": not a count of games: " + args[i]);
+    } else if (arg == "--events") {
+      std::uint64_t n = 0;
+      if (i + 1 == args.size()) return cli.UsageError(arg + " needs a number");
+      if (!ParseCount(args[++i].c_str(), &n) || n < 1 || n > 1000000)
+        return cli.UsageError(arg + ": not a count from 1 to 1000000: " + args[i]);
+      options.events = static_cast<int>(n);
     } else {
       return cli.UsageError("unknown option '" + arg + "'");
     }

@@ -14,6 +14,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-comic-neue fonts-dejavu-core fontconfig
+  locales
   xvfb xauth
 )
 missing=()

@@ -1,17 +1,25 @@
 // Smaller parts of the program: ReplaceExtension and the "Reading Data"
-// window behind CReadingDataDlg.
+// window behind CReadingDataDlg, as the archive scanner drives it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QProgressBar>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/ParseDemo.h"
-#include "framework/core/Text.h"
-#include "progress/ReadingDataDlg.h"
+#include "framework/core/ListBox.h"
 #include "framework/core/MessageBox.h"
+#include "framework/core/Modeless.h"
+#include "framework/core/Text.h"
 #include "framework/qt/App.h"
 #include "framework/qt/ModalScript.h"
+#include "pages/readpak.h"
+#include "progress/ReadingDataDlg.h"
 #include "res/resource.h"
+#include "tests/support/PaintWatch.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempDir.h"
 
@@ -62,11 +70,63 @@ TEST(AppParts, ReadingDataWindowShowsItsProgress) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->value(), 0);
     dlg.m_progress.SetPos(45);
+    fw::FlushModeless();
     EXPECT_EQ(bar->value(), 45);
     dlg.m_progress.SetPos(100);
+    fw::FlushModeless();
     EXPECT_EQ(bar->value(), 100);
   }
   EXPECT_EQ(findBar(), nullptr);  // gone with the object
+  fw::SetModelessFactory(nullptr);
+  fw::SetMessageHandler(nullptr);
+}
+
+// The scanner moves the bar at every central header it meets: over a 700 KB
+// archive of 3000 maps the window draws a few of those moves, the last one
+// before it goes.
+TEST(AppParts, ScannerBarIsDrawnAtScreenRate) {
+  brix::test::EnsureQtApp();
+  brix::test::TempDir dir;
+  auto u16 = [](unsigned v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+  std::string headers;
+  for (int i = 0; i < 3000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "maps/m%04d.bsp", i);
+    // Signature, 24 bytes, name length, 16 bytes, name.
+    headers += std::string("PK\1\2") + std::string(24, '\0') + u16(14) + std::string(16, '\0') + name;
+  }
+  std::string bytes = std::string("PK\3\4") + std::string(26, '\0');
+  bytes.append(700000 - bytes.size() - headers.size(), 'x');
+  const std::string path = dir.Write("maps.pk3", bytes + headers);
+
+  std::vector<int> positions;
+  {
+    fw::ModelessRecorder recorder;
+    fw::ListBox list(fw::ListBox::kSorted);
+    ScanPakForMaps(path.c_str(), list);
+    ASSERT_EQ(recorder.Windows().size(), 1u);
+    positions = recorder.Windows()[0]->positions;
+    EXPECT_EQ(list.GetCount(), 3000);
+  }
+  ASSERT_GT(positions.size(), 3000u);
+
+  fw::InstallQtHandlers();
+  fw::ModelessFactory qtWindows = fw::SetModelessFactory(nullptr);
+  std::unique_ptr<brix::test::PaintWatch> watch;
+  fw::SetModelessFactory([&](int templateId) {
+    std::unique_ptr<fw::ModelessWindow> w = qtWindows(templateId);
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->windowTitle() == QStringLiteral("Reading Data"))
+        watch = std::make_unique<brix::test::PaintWatch>(
+            top->findChild<QProgressBar*>(QStringLiteral("1080")));
+    return w;
+  });
+  fw::ListBox list(fw::ListBox::kSorted);
+  ScanPakForMaps(path.c_str(), list);
+  EXPECT_EQ(list.GetCount(), 3000);
+  ASSERT_NE(watch, nullptr);
+  EXPECT_LT(watch->paints, 100);
+  EXPECT_EQ(watch->lastPainted, positions.back());
   fw::SetModelessFactory(nullptr);
   fw::SetMessageHandler(nullptr);
 }

@@ -14,6 +14,9 @@
 #include <QProgressBar>
 #include <QSlider>
 #include <QTest>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 #include "framework/core/ListBox.h"
 #include "framework/core/MessageBox.h"
@@ -24,6 +27,7 @@
 #include "framework/qt/DataExchange.h"
 #include "framework/qt/Dialog.h"
 #include "tests/FrameworkTestRes.h"
+#include "tests/support/PaintWatch.h"
 
 namespace {
 
@@ -124,13 +128,60 @@ TEST_F(FrameworkControls, ModelessWindowsFromTheFactory) {
     EXPECT_EQ(bar->minimum(), 0);
     EXPECT_EQ(bar->maximum(), 100);
     w->SetProgress(1080, 40);
+    w->Flush();
     EXPECT_EQ(bar->value(), 40);
     w->SetProgress(1080, 250);
+    fw::FlushModeless();
     EXPECT_EQ(bar->value(), 100);
     EXPECT_EQ(fw::CreateModeless(31337), nullptr);  // unknown template
   }
   for (QWidget* top : QApplication::topLevelWidgets())
     EXPECT_FALSE(top->isVisible() && top->windowTitle() == QStringLiteral("Reading Data"));
+  fw::SetModelessFactory(nullptr);
+  fw::SetMessageHandler(nullptr);
+}
+
+// Work moves the bar far faster than a screen shows it: the window draws at
+// most about every 30 ms, yet always shows the last position before a box
+// and before it goes; after a pause the next move is drawn at once, with the
+// window's other pending paints.
+TEST_F(FrameworkControls, ProgressIsDrawnAtScreenRateAndAlwaysItsLastPosition) {
+  fw::InstallQtHandlers();
+  std::unique_ptr<brix::test::PaintWatch> barPaints;
+  {
+    std::unique_ptr<fw::ModelessWindow> w = fw::CreateModeless(904);
+    ASSERT_NE(w, nullptr);
+    QWidget* top = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (t->isVisible() && t->windowTitle() == QStringLiteral("Reading Data")) top = t;
+    ASSERT_NE(top, nullptr);
+    auto* bar = top->findChild<QProgressBar*>(QStringLiteral("1080"));
+    ASSERT_NE(bar, nullptr);
+    barPaints = std::make_unique<brix::test::PaintWatch>(bar);
+
+    for (int i = 0; i < 1000; ++i) w->SetProgress(1080, i % 101);  // ends at 90
+    EXPECT_LT(barPaints->paints, 100);
+
+    int valueAtBox = -1, paintedAtBox = -1;
+    fw::SetMessageHandler([&](const fw::MessageRequest&) {
+      valueAtBox = bar->value();
+      paintedAtBox = barPaints->lastPainted;
+      return static_cast<int>(fw::kIdOk);
+    });
+    fw::ShowMessage("done");
+    EXPECT_EQ(valueAtBox, 90);
+    EXPECT_EQ(paintedAtBox, 90);
+
+    brix::test::PaintWatch topPaints(top);
+    top->update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    w->SetProgress(1080, 20);
+    EXPECT_EQ(barPaints->lastPainted, 20);
+    EXPECT_GE(topPaints.paints, 1);
+
+    for (int pos = 21; pos <= 60; ++pos) w->SetProgress(1080, pos);
+  }
+  EXPECT_EQ(barPaints->lastPainted, 60);  // drawn before the window went
   fw::SetModelessFactory(nullptr);
   fw::SetMessageHandler(nullptr);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "framework/core/ListBox.h"
 #include "framework/core/MessageBox.h"
@@ -68,4 +70,33 @@ TEST(ModelessRecorder, SeesWindowsAndTheirEnd) {
   ASSERT_EQ(rec.Windows().size(), 1u);
   EXPECT_EQ(rec.Windows()[0]->positions, std::vector<int>{5});
   EXPECT_TRUE(rec.AllDestroyed());
+}
+
+// Every box first has the windows alive draw their pending positions; a
+// window gone is no longer asked.
+TEST(FlushModeless, BoxesFlushTheWindowsAliveFirst) {
+  std::vector<std::string> events;
+  struct Window : fw::ModelessWindow {
+    Window(std::vector<std::string>* e, std::string n) : events(e), name(std::move(n)) {}
+    void SetProgress(int, int) override {}
+    void Flush() override { events->push_back("flush " + name); }
+    std::vector<std::string>* events;
+    std::string name;
+  };
+  auto handler = fw::SetMessageHandler([&](const fw::MessageRequest& r) {
+    events.push_back("box " + r.text);
+    return static_cast<int>(fw::kIdOk);
+  });
+  {
+    Window a(&events, "a");
+    {
+      Window b(&events, "b");
+      fw::ShowMessage("one");
+    }
+    fw::ShowMessage("two", "caption", fw::kOkCancel);
+  }
+  fw::ShowOwnedMessage("three", fw::kOk);
+  fw::SetMessageHandler(std::move(handler));
+  EXPECT_EQ(events, (std::vector<std::string>{"flush a", "flush b", "box one", "flush a", "box two",
+                                              "box three"}));
 }

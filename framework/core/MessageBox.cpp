@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "Modeless.h"
+
 namespace fw {
 namespace {
 
@@ -16,6 +18,8 @@ MessageHandler& Handler() {
 }
 
 int Dispatch(const MessageRequest& request) {
+  // A box stands over the work's progress window: show where it got first.
+  FlushModeless();
   if (Handler()) return Handler()(request);
   std::fprintf(stderr, "MESSAGE: %s\n", request.text.c_str());
   return kIdOk;

@@ -13,6 +13,8 @@
 // with no handler installed the text goes to standard error as
 // "MESSAGE: <text>" and the answer is kIdOk (headless drivers rely on that).
 // Tests use MessageRecorder: it records every box and answers from a queue.
+// Before any handler runs, the progress windows alive draw their last
+// positions (fw::FlushModeless).
 #pragma once
 
 #include <deque>

@@ -1,7 +1,15 @@
 #include "Modeless.h"
 
+#include <algorithm>
+
 namespace fw {
 namespace {
+
+// The windows alive, for FlushModeless. Windows live on the toolkit's thread.
+std::vector<ModelessWindow*>& LiveWindows() {
+  static std::vector<ModelessWindow*> windows;
+  return windows;
+}
 
 ModelessFactory& Factory() {
   static ModelessFactory factory;
@@ -19,6 +27,17 @@ class RecordingWindow : public ModelessWindow {
 };
 
 }  // namespace
+
+ModelessWindow::ModelessWindow() { LiveWindows().push_back(this); }
+
+ModelessWindow::~ModelessWindow() {
+  auto& live = LiveWindows();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void FlushModeless() {
+  for (ModelessWindow* w : LiveWindows()) w->Flush();
+}
 
 std::unique_ptr<ModelessWindow> CreateModeless(int templateId) {
   if (!Factory()) return nullptr;

@@ -7,6 +7,16 @@
 // one that builds the dialog from its template; with no factory installed
 // nothing is shown (headless drivers). Tests install ModelessRecorder to see
 // which windows were made and which positions were set.
+//
+// Moving the bar is cheap: a window keeps every position as set but draws at
+// most at screen rate, so work that moves the bar thousands of times a second
+// never waits on drawing. The last position is always drawn: when the window
+// goes, and before any message box (ShowMessage calls FlushModeless), so a
+// box shown at the end of the work stands over the finished bar.
+//
+//   std::unique_ptr<fw::ModelessWindow> w = fw::CreateModeless(138);
+//   for (...) if (w) w->SetProgress(1080, pos);   // drawn now and then
+//   fw::ShowMessage("done");                       // the bar shows pos first
 #pragma once
 
 #include <functional>
@@ -17,9 +27,16 @@ namespace fw {
 
 class ModelessWindow {
  public:
-  virtual ~ModelessWindow() = default;
-  // Sets the position of the progress bar with the given control id.
+  ModelessWindow();
+  virtual ~ModelessWindow();
+  ModelessWindow(const ModelessWindow&) = delete;
+  ModelessWindow& operator=(const ModelessWindow&) = delete;
+
+  // Sets the position of the progress bar with the given control id; the
+  // window may draw it a little later.
   virtual void SetProgress(int controlId, int pos) = 0;
+  // Draws at once the positions set and not drawn yet.
+  virtual void Flush() {}
 };
 
 using ModelessFactory = std::function<std::unique_ptr<ModelessWindow>(int templateId)>;
@@ -27,6 +44,9 @@ using ModelessFactory = std::function<std::unique_ptr<ModelessWindow>(int templa
 // Returns a window for the template, or nullptr when nothing is shown.
 std::unique_ptr<ModelessWindow> CreateModeless(int templateId);
 ModelessFactory SetModelessFactory(ModelessFactory factory);
+
+// Flushes every modeless window alive (see ModelessWindow::Flush).
+void FlushModeless();
 
 // Test seam: records every modeless window made while it is alive.
 class ModelessRecorder {

@@ -4,7 +4,9 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "framework/core/MessageBox.h"
 #include "framework/core/Modeless.h"
@@ -35,25 +37,63 @@ int QtMessageBox(const MessageRequest& r) {
 }
 
 // A modeless dialog made from its template, for code that only moves its
-// progress bars.
+// progress bars. A pass moves its bar thousands of times a second, and a
+// drawn move costs a repaint: positions are kept as set, but drawn at most
+// once per kDrawInterval (about a screen refresh), and each such draw also
+// lets the toolkit process paint events (never user input), so a long pass
+// keeps its window drawn. Flush, before a message box and when the window
+// goes, draws the last positions.
 class QtModelessWindow : public ModelessWindow {
  public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr auto kDrawInterval = std::chrono::milliseconds(30);
+
   explicit QtModelessWindow(int templateId) : dialog_(templateId) {}
+  ~QtModelessWindow() override { Flush(); }
+
   bool Create() {
     if (!dialog_.Create()) return false;
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    lastDraw_ = Clock::now();
     return true;
   }
   void SetProgress(int controlId, int pos) override {
-    if (auto* bar = qobject_cast<QProgressBar*>(dialog_.ControlWidget(controlId))) {
-      bar->setValue(std::clamp(pos, bar->minimum(), bar->maximum()));
-      bar->repaint();
-    }
+    Bar* bar = FindBar(controlId);
+    if (!bar) return;
+    bar->pos = pos;
+    pending_ = true;
+    if (Clock::now() - lastDraw_ < kDrawInterval) return;
+    Flush();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    lastDraw_ = Clock::now();
+  }
+  void Flush() override {
+    if (!pending_) return;
+    pending_ = false;
+    // setValue repaints the bar at once when the move shows.
+    for (Bar& b : bars_)
+      b.widget->setValue(std::clamp(b.pos, b.widget->minimum(), b.widget->maximum()));
   }
 
  private:
+  struct Bar {
+    int id;
+    QProgressBar* widget;
+    int pos;
+  };
+  Bar* FindBar(int controlId) {
+    for (Bar& b : bars_)
+      if (b.id == controlId) return &b;
+    auto* widget = qobject_cast<QProgressBar*>(dialog_.ControlWidget(controlId));
+    if (!widget) return nullptr;
+    bars_.push_back({controlId, widget, widget->value()});
+    return &bars_.back();
+  }
+
   Dialog dialog_;
+  std::vector<Bar> bars_;
+  bool pending_ = false;
+  Clock::time_point lastDraw_;
 };
 
 }  // namespace

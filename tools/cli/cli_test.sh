@@ -22,6 +22,7 @@ path=$missing
 case $name in
   loggen)        bad=(1k);     fail=(1k 1); out=/dev/full; path='standard output' ;;
   stats_driver)  bad=(a b c);  fail=("$missing") ;;
+  stats_window)  bad=(a b c);  fail=("$missing") ;;
   scan_driver)   bad=();       fail=("$missing.pk3"); path=$missing.pk3 ;;
   stats_bench)   bad=(extra);  fail=(--benchmark_filter=BM_ParseLogFile); env=(TMPDIR="$missing") ;;
   artgen)        bad=(a b);    fail=("$missing/art.cpp"); path=$missing/art.cpp ;;
