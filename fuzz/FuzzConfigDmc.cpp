@@ -11,6 +11,7 @@
 #include "framework/core/Text.h"
 #include "fuzz/FuzzSupport.h"
 #include "settings/Settings.h"
+#include "tests/support/SettingsState.h"
 
 namespace {
 
@@ -62,10 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = programDir + "/config.dmc";
   const std::string bytes(reinterpret_cast<const char*>(data), size);
 
-  g_programDir = programDir;
-  g_saveFailed = 0;
-  std::memset(&g_settings, 0, sizeof g_settings);  // as at start-up
-  std::memset(g_mapList, 0, sizeof g_mapList);
+  brix::test::ResetSettingsState(programDir, brix::test::SettingsStart::kZeroed);  // as at start-up
   LoadAndCheck(path, bytes, "start-up load gives a record with the version mark");
   LoadAndCheck(path, bytes, "later load gives a record with the version mark");
 

@@ -16,6 +16,7 @@
 #include "stats/LogReader.h"
 #include "stats/PlayerStats.h"
 #include "stats/StatsHtml.h"
+#include "tests/support/SettingsState.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string gameDir = brixfuzz::ScratchDir().MakeDir("game");
   static const std::string programDir = brixfuzz::ScratchDir().MakeDir("program");
   static const std::string config = [] {
-    g_programDir = programDir;
-    std::memcpy(&g_settings, &g_defaultSettings, sizeof g_settings);
+    brix::test::ResetSettingsState(programDir);
     SaveSettings();
     return brix::test::ReadFile(programDir + "/config.dmc");
   }();
