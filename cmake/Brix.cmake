@@ -17,9 +17,7 @@ function(brix_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   brix_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} brix_testsupport GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${T_NAME} PRIVATE
-    BRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    BRIX_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
+  target_compile_definitions(${T_NAME} PRIVATE BRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set(env "LANG=C.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0:halt_on_error=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
   if(T_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
