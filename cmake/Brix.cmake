@@ -31,9 +31,7 @@ function(brix_add_test)
   if(T_APP)
     brix_link_app(${T_NAME})
   endif()
-  target_compile_definitions(${T_NAME} PRIVATE
-    BRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    BRIX_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
+  target_compile_definitions(${T_NAME} PRIVATE BRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set(env ${BRIX_TEST_ENV})
   if(T_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")

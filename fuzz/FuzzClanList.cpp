@@ -56,12 +56,13 @@ std::vector<std::string> RecordTags(std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string gameDir = brixfuzz::MakeDir("game");
-  static const std::string listPath = brixfuzz::MakeDir("game/vexmoor") + "/clanlist.txt";
-  static const std::string pageDir = brixfuzz::MakeDir("pages");
+  static const std::string gameDir = brixfuzz::ScratchDir().MakeDir("game");
+  static const std::string listPath =
+      brixfuzz::ScratchDir().MakeDir("game/vexmoor") + "/clanlist.txt";
+  static const std::string pageDir = brixfuzz::ScratchDir().MakeDir("pages");
   SetStatsClock(FixedClock);
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  brixfuzz::WriteFile(listPath, bytes);
+  Check(brix::test::WriteFile(listPath, bytes), "writing the input file");
 
   ResetStats();
   AddPlayer("ABC");
@@ -95,6 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   WriteStatsPages();
   Check(g_htmlOut == nullptr, "no page left open");
-  Check(brixfuzz::ReadFile(listPath) == bytes, "the clan list is only read");
+  Check(brix::test::ReadFile(listPath) == bytes, "the clan list is only read");
   return 0;
 }

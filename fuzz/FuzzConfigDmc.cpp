@@ -11,6 +11,7 @@
 #include "framework/core/Text.h"
 #include "fuzz/FuzzSupport.h"
 #include "settings/Settings.h"
+#include "tests/support/SettingsState.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ std::string DefaultImage() {
 // Loads `bytes` as config.dmc over what g_settings holds and checks the file
 // afterwards: kept when the version mark (as overlaid on the record) is right.
 void LoadAndCheck(const std::string& path, const std::string& bytes, const char* when) {
-  brixfuzz::WriteFile(path, bytes);
+  Check(brix::test::WriteFile(path, bytes), "writing the input file");
   unsigned char mark[4];
   std::memcpy(mark, &g_settings.dwMagic, 4);
   std::memcpy(mark, bytes.data(), bytes.size() < 4 ? bytes.size() : 4);
@@ -44,7 +45,7 @@ void LoadAndCheck(const std::string& path, const std::string& bytes, const char*
 
   LoadSettings();
   CheckSound(when);
-  std::string after = brixfuzz::ReadFile(path);
+  std::string after = brix::test::ReadFile(path);
   if (magic == SETTINGS_MAGIC)
     Check(after == bytes, "a load leaves a config.dmc with the right mark as it was");
   else
@@ -54,17 +55,15 @@ void LoadAndCheck(const std::string& path, const std::string& bytes, const char*
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string programDir = brixfuzz::MakeDir("program");
-  static const std::string gameDir = brixfuzz::MakeDir("game");
-  static const bool subdirs = (brixfuzz::MakeDir("game/vexmoor"), brixfuzz::MakeDir("game/baseq3"), true);
+  static const std::string programDir = brixfuzz::ScratchDir().MakeDir("program");
+  static const std::string gameDir = brixfuzz::ScratchDir().MakeDir("game");
+  static const bool subdirs =
+      (brixfuzz::ScratchDir().MakeDir("game/vexmoor"), brixfuzz::ScratchDir().MakeDir("game/baseq3"), true);
   (void)subdirs;
   const std::string path = programDir + "/config.dmc";
   const std::string bytes(reinterpret_cast<const char*>(data), size);
 
-  g_programDir = programDir;
-  g_saveFailed = 0;
-  std::memset(&g_settings, 0, sizeof g_settings);  // as at start-up
-  std::memset(g_mapList, 0, sizeof g_mapList);
+  brix::test::ResetSettingsState(programDir, brix::test::SettingsStart::kZeroed);  // as at start-up
   LoadAndCheck(path, bytes, "start-up load gives a record with the version mark");
   LoadAndCheck(path, bytes, "later load gives a record with the version mark");
 
@@ -78,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(&saved, &g_settings, sizeof saved);
   char maps[MAX_MAPS][MAP_NAME_LEN];
   std::memcpy(maps, g_mapList, sizeof maps);
-  std::string file = brixfuzz::ReadFile(path);
+  std::string file = brix::test::ReadFile(path);
   Check(file.size() == sizeof saved + static_cast<std::size_t>(saved.nMapCount) * MAP_NAME_LEN,
         "saved file holds the record and the used map slots");
 
@@ -88,6 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(std::memcmp(&saved, &g_settings, sizeof saved) == 0, "reload gives back the saved record");
   Check(std::memcmp(maps, g_mapList, static_cast<std::size_t>(saved.nMapCount) * MAP_NAME_LEN) == 0,
         "reload gives back the used map slots");
-  Check(brixfuzz::ReadFile(path) == file, "reload leaves the saved file as it was");
+  Check(brix::test::ReadFile(path) == file, "reload leaves the saved file as it was");
   return 0;
 }

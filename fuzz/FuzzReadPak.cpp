@@ -12,8 +12,9 @@
 using brixfuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = brixfuzz::MakeDir("pak") + "/maps.pk3";
-  brixfuzz::WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
+  static const std::string path = brixfuzz::ScratchDir().MakeDir("pak") + "/maps.pk3";
+  Check(brix::test::WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size)),
+        "writing the input file");
 
   fw::ModelessRecorder windows;
   fw::ListBox list(fw::ListBox::kSorted | fw::ListBox::kMultiSel);

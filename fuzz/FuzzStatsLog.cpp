@@ -16,6 +16,7 @@
 #include "stats/LogReader.h"
 #include "stats/PlayerStats.h"
 #include "stats/StatsHtml.h"
+#include "tests/support/SettingsState.h"
 
 namespace {
 
@@ -48,24 +49,24 @@ void CheckTables() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string logDir = brixfuzz::MakeDir("logs");
-  static const std::string gameDir = brixfuzz::MakeDir("game");
-  static const std::string programDir = brixfuzz::MakeDir("program");
+  static const std::string logDir = brixfuzz::ScratchDir().MakeDir("logs");
+  static const std::string gameDir = brixfuzz::ScratchDir().MakeDir("game");
+  static const std::string programDir = brixfuzz::ScratchDir().MakeDir("program");
   static const std::string config = [] {
-    g_programDir = programDir;
-    std::memcpy(&g_settings, &g_defaultSettings, sizeof g_settings);
+    brix::test::ResetSettingsState(programDir);
     SaveSettings();
-    return brixfuzz::ReadFile(programDir + "/config.dmc");
+    return brix::test::ReadFile(programDir + "/config.dmc");
   }();
   SetStatsClock(FixedClock);
 
-  brixfuzz::ClearDir(logDir);
+  brix::test::ClearDir(logDir);
   std::string_view rest(reinterpret_cast<const char*>(data), size);
   constexpr std::string_view kSplit = "#next-log#";
   for (int file = 0; file < 4; ++file) {
     std::size_t cut = file < 3 ? rest.find(kSplit) : std::string_view::npos;
     std::string_view part = rest.substr(0, cut);
-    brixfuzz::WriteFile(logDir + "/" + std::to_string(file) + ".log", part);
+    Check(brix::test::WriteFile(logDir + "/" + std::to_string(file) + ".log", part),
+          "writing the input file");
     if (cut == std::string_view::npos) break;
     rest.remove_prefix(cut + kSplit.size());
   }
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RunPlayerStats();
 
   CheckTables();
-  Check(!brixfuzz::ReadFile(logDir + "/pstats.htm").empty(), "pstats.htm written");
+  Check(!brix::test::ReadFile(logDir + "/pstats.htm").empty(), "pstats.htm written");
 
   // A second pass over the same logs credits the same players and forms the
   // same clans (checked on the smaller inputs, where it costs little).
@@ -94,6 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "a second pass forms the same clans");
   }
   Check(g_htmlOut == nullptr && g_currentLog == nullptr, "no page or log left open");
-  Check(brixfuzz::ReadFile(programDir + "/config.dmc") == config, "config.dmc untouched");
+  Check(brix::test::ReadFile(programDir + "/config.dmc") == config, "config.dmc untouched");
   return 0;
 }

@@ -1,12 +1,13 @@
-// Shared helpers of the fuzz targets: a scratch directory per process, whole
-// files in and out, and a hard check that stops the run with a message.
+// Shared helpers of the fuzz targets: the scratch directory of the process
+// and a hard check that stops the run with a message. Files go in and out
+// with the test suites' helpers (tests/support/TempDir.h).
 //
 // Each target's LLVMFuzzerTestOneInput writes the input into files under
 // ScratchDir(), points the program's globals there and runs the code under
 // test. Nothing outside the scratch directory is ever written.
 //
-//   const std::string dir = brixfuzz::MakeDir("logs");
-//   brixfuzz::WriteFile(dir + "/0.log", data, size);
+//   static const std::string dir = brixfuzz::ScratchDir().MakeDir("logs");
+//   Check(brix::test::WriteFile(dir + "/0.log", input), "writing the input");
 //   brixfuzz::Check(g_playerCount <= MAX_PLAYERS, "player count in range");
 #pragma once
 
@@ -17,19 +18,13 @@
 #include <string_view>
 
 #include "framework/core/Text.h"
+#include "tests/support/TempDir.h"
 
 namespace brixfuzz {
 
-// A directory made once per process under the system's temporary directory
-// and removed at normal exit. Message boxes are silenced while fuzzing.
-const std::string& ScratchDir();
-// ScratchDir()/rel, made (with parents) when missing.
-std::string MakeDir(std::string_view rel);
-// Removes everything inside dir, keeping dir itself.
-void ClearDir(const std::string& dir);
-void WriteFile(const std::string& path, std::string_view bytes);
-// Whole file; "" when it cannot be read.
-std::string ReadFile(const std::string& path);
+// A directory made on first use under the system's temporary directory and
+// removed at normal exit. Message boxes are silenced from then on.
+const brix::test::TempDir& ScratchDir();
 // Prints what failed and aborts, so the fuzzer keeps the input.
 void Check(bool ok, const char* what);
 

@@ -20,6 +20,7 @@
 #include "res/resource.h"
 #include "settings/Settings.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -39,10 +40,8 @@ class AppMainDlg : public ::testing::Test {
     brix::test::EnsureQtApp();
   }
   void SetUp() override {
-    std::memset(&g_settings, 0, sizeof g_settings);  // as at program start
-    std::memset(g_mapList, 0, sizeof g_mapList);
-    g_saveFailed = 0;
-    g_programDir.clear();
+    // As at program start: the dialog records the directory it starts in.
+    brix::test::ResetSettingsState("", brix::test::SettingsStart::kZeroed);
   }
 };
 

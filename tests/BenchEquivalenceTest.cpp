@@ -15,6 +15,7 @@
 #include "settings/Settings.h"
 #include "stats/LogReader.h"
 #include "stats/PlayerStats.h"
+#include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -149,7 +150,7 @@ TEST(BenchEquivalenceTest, KeywordsReadAcrossBlocksAndCutLines) {
     if (i % 7 == 4 || i % 7 == 5) ++kills;  // a whole keyword, then white space
   }
   dir.Write("games.log", log);
-  g_settings = g_defaultSettings;
+  brix::test::ResetSettingsState(dir.path());
   fw::CopyText(g_settings.szLogDir, dir.path());
   ResetStats();
   g_logLineCount = 0;

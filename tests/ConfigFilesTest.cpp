@@ -8,6 +8,7 @@
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
 #include "settings/Settings.h"
+#include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -65,9 +66,8 @@ std::string Rotation(int n) {
 class ServerFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_settings = g_defaultSettings;
+    brix::test::ResetSettingsState(dir_.path());
     fw::CopyText(g_settings.szGameDir, dir_.path());
-    std::memset(g_mapList, 0, sizeof g_mapList);
     dir_.MakeDir("vexmoor");
     dir_.MakeDir("baseq3");
   }

@@ -32,6 +32,7 @@
 #include "stats/StatsHtml.h"
 #include "tests/support/PaintWatch.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -51,9 +52,7 @@ class DlgLog : public ::testing::Test {
     brix::test::EnsureQtApp();
   }
   void SetUp() override {
-    g_programDir = home_.path();
-    g_saveFailed = 0;
-    g_settings = g_defaultSettings;
+    brix::test::ResetSettingsState(home_.path());
     fw::CopyText(g_settings.szGameDir, home_.path());
   }
   SettingsRecord Stored() const {

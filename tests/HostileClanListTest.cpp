@@ -14,6 +14,7 @@
 #include "settings/Settings.h"
 #include "stats/LogReader.h"
 #include "stats/PlayerStats.h"
+#include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -79,7 +80,7 @@ TEST(HostileClanList, EveryRecordStaysInsideItsFields) {
   };
 
   TempDir logs, game;
-  std::memcpy(&g_settings, &g_defaultSettings, sizeof g_settings);
+  brix::test::ResetSettingsState(game.path());
   fw::CopyText(g_settings.szLogDir, logs.path());
   fw::CopyText(g_settings.szGameDir, game.path());
   logs.Write("a.log", "  0:00 InitGame:\n" + Joins(0, "[ABC]Bob") + Joins(1, "[XYZ]Al") +

@@ -13,6 +13,7 @@
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
 #include "settings/Settings.h"
+#include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -59,11 +60,11 @@ std::string ForeignBytes() {
 class HostileConfig : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_programDir = dir_.path();
-    g_saveFailed = 0;
-    StartUp();
+    brix::test::ResetSettingsState(dir_.path(), brix::test::SettingsStart::kZeroed);
   }
   void TearDown() override { EXPECT_TRUE(boxes_.Boxes().empty()) << "settings I/O shows no message"; }
+  // The record and the maps as at program start, within a test: the
+  // directory and the save flag stay, so a failed save is still seen.
   static void StartUp() {
     std::memset(&g_settings, 0, sizeof g_settings);
     std::memset(g_mapList, 0, sizeof g_mapList);
@@ -187,9 +188,7 @@ TEST_F(HostileConfig, NoRegularFileAtConfigDmcGivesDefaultsAndAFailedSave) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    g_programDir = dir.path();
-    g_saveFailed = 0;
-    StartUp();
+    brix::test::ResetSettingsState(dir.path(), brix::test::SettingsStart::kZeroed);
     const std::string path = dir.Path("config.dmc");
     if (c.pipe)
       ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);

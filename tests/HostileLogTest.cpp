@@ -17,6 +17,7 @@
 #include "stats/LogReader.h"
 #include "stats/PlayerStats.h"
 #include "stats/StatsHtml.h"
+#include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -49,8 +50,7 @@ std::time_t FixedClock() { return 1000000000; }
 class HostileLog : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_programDir = program_.path();
-    std::memcpy(&g_settings, &g_defaultSettings, sizeof g_settings);
+    brix::test::ResetSettingsState(program_.path());
     fw::CopyText(g_settings.szLogDir, logs_.path());
     fw::CopyText(g_settings.szGameDir, game_.path());
     SaveSettings();

@@ -9,6 +9,7 @@
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
 #include "settings/Settings.h"
+#include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -33,10 +34,7 @@ std::string Le32(std::uint32_t v) {
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_programDir = dir_.path();
-    g_saveFailed = 0;
-    std::memset(&g_settings, 0, sizeof g_settings);  // as at start-up
-    std::memset(g_mapList, 0, sizeof g_mapList);
+    brix::test::ResetSettingsState(dir_.path(), brix::test::SettingsStart::kZeroed);  // as at start-up
     recorder_.emplace();
   }
   void TearDown() override { EXPECT_TRUE(recorder_->Boxes().empty()) << "settings I/O shows no message"; }

@@ -27,6 +27,7 @@
 #include "res/resource.h"
 #include "settings/Settings.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -49,14 +50,11 @@ class Sheet : public ::testing::Test {
     brix::test::EnsureQtApp();
   }
   void SetUp() override {
-    g_programDir = dir_.path();
-    g_saveFailed = 0;
-    g_settings = g_defaultSettings;
+    brix::test::ResetSettingsState(dir_.path());
     fw::CopyText(g_settings.szGameDir, dir_.path());
     dir_.MakeDir("vexmoor");
     dir_.MakeDir("baseq3");
     g_settings.nGameType = GAME_MOD_CTF;
-    std::memset(g_mapList, 0, sizeof g_mapList);
     SetMaps({"a", "b", "c"});
   }
   // Stores the current settings as config.dmc, as the last save did.

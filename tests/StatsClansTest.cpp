@@ -8,6 +8,7 @@
 #include "framework/core/Text.h"
 #include "settings/Settings.h"
 #include "stats/PlayerStats.h"
+#include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -26,6 +27,7 @@ class Clans : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetStats();
+    brix::test::ResetSettingsState(game.path());
     fw::CopyText(g_settings.szGameDir, game.path());
   }
   brix::test::TempDir game;

@@ -11,6 +11,8 @@
 #include "settings/Settings.h"
 #include "stats/LogReader.h"
 #include "stats/StatsHtml.h"
+#include "tests/support/ServerLog.h"
+#include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -50,18 +52,19 @@ int ExpectRelativeLinksResolve(const std::string& dir, const std::set<std::strin
   return links;
 }
 
-TEST(StatsHtmlPassTest, RealServerLogGivesLinkedPages) {
+// The six games of ServerLog.h: six players, one clan.
+TEST(StatsHtmlPassTest, ServerLogGivesLinkedPages) {
   TempDir logs;
   TempDir game;  // no clan list: clans show their tags
-  logs.Write("qgames.log", ReadFile(std::string(BRIX_SHARED_DIR) + "/data/logs/qgames.log"));
-  g_settings = g_defaultSettings;
+  logs.Write("games.log", brix::test::ServerLog());
+  brix::test::ResetSettingsState(game.path());
   fw::CopyText(g_settings.szLogDir, logs.path());
   fw::CopyText(g_settings.szGameDir, game.path());
   fw::MessageRecorder boxes;
 
   RunPlayerStats();
 
-  ASSERT_GT(g_playerCount, 0);
+  ASSERT_EQ(g_playerCount, 6);
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"pstats.htm written"});
   const std::set<std::string> pages = Pages(logs.path());
   const std::set<std::string> expected = {"pstats.htm", "rockets.htm", "railers.htm",
@@ -69,6 +72,10 @@ TEST(StatsHtmlPassTest, RealServerLogGivesLinkedPages) {
   EXPECT_EQ(pages, expected);
   EXPECT_GE(ExpectRelativeLinksResolve(logs.path(), pages), 8);
   EXPECT_EQ(g_htmlOut, nullptr);
+  const std::string players = ReadFile(logs.Path("players.htm"));
+  for (const char* name : {"Brannock", "Tilda", "[VX]Morrow", "Sable", "Quill", "Rene"}) {
+    EXPECT_NE(players.find(name), std::string::npos) << name;
+  }
 }
 
 // A pass of 250 players over a log written here: the players chain reaches
@@ -87,7 +94,7 @@ TEST(StatsHtmlPassTest, LongPlayersChainLinksResolve) {
   }
   log += "  2:00 Exit: Timelimit hit.\n";
   logs.Write("a.log", log);
-  g_settings = g_defaultSettings;
+  brix::test::ResetSettingsState(game.path());
   fw::CopyText(g_settings.szLogDir, logs.path());
   fw::CopyText(g_settings.szGameDir, game.path());
   fw::MessageRecorder boxes;

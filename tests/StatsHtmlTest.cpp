@@ -17,6 +17,7 @@
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
 #include "settings/Settings.h"
+#include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -88,7 +89,7 @@ class StatsHtmlTest : public ::testing::Test {
     ResetStats();
     g_htmlOut = nullptr;
     boxes_.Clear();
-    g_settings = g_defaultSettings;
+    brix::test::ResetSettingsState(dir_.path());
     fw::CopyText(g_settings.szLogDir, dir_.path());
     fw::CopyText(g_settings.szMotd, "Message of the Day");
     setenv("TZ", "UTC0", 1);

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/LogGen.h"
 #include "framework/core/MessageBox.h"
 #include "framework/core/Modeless.h"
 #include "framework/core/Text.h"
@@ -15,6 +19,8 @@
 #include "stats/LogFields.h"
 #include "stats/LogReader.h"
 #include "stats/PlayerStats.h"
+#include "tests/support/ServerLog.h"
+#include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -33,10 +39,6 @@ std::string ToCrLf(const std::string& text) {
     out += c;
   }
   return out;
-}
-
-std::string ReadRealLog() {
-  return brix::test::ReadFile(std::string(BRIX_SHARED_DIR) + "/data/logs/qgames.log");
 }
 
 // The players of the last pass, as comparable text.
@@ -62,6 +64,7 @@ std::string PlayerTable() {
 class Pass : public ::testing::Test {
  protected:
   void SetUp() override {
+    brix::test::ResetSettingsState(game.path());
     fw::CopyText(g_settings.szLogDir, logs.path());
     fw::CopyText(g_settings.szGameDir, game.path());
   }
@@ -289,42 +292,115 @@ TEST_F(Pass, BadLinesAfterAKillCountNothingTwice) {
   EXPECT_EQ(g_players[0].anKills[WEAPON_RAILGUN], 1);
 }
 
-TEST_F(Pass, RealLogLfAndCrLfAndSecondPass) {
-  std::string log = ReadRealLog();
-  ASSERT_FALSE(log.empty());
-  logs.Write("qgames.log", log);
+// The six games of ServerLog.h; every figure below is counted by hand from
+// the notes on each game in ServerLog.cpp.
+TEST_F(Pass, ServerLogLfAndCrLfAndSecondPass) {
+  const std::string log = brix::test::ServerLog();
+  logs.Write("games.log", log);
   Run();
-  ASSERT_FALSE(SaidNoLogs());
-  std::string first = PlayerTable();
+  EXPECT_EQ(messages, std::vector<std::string>{"pstats.htm written"});
+  const std::string first = PlayerTable();
 
-  // Figures counted by hand from the log.
   struct Want {
     const char* name;
-    int seconds, frags, suicides, rails;
+    int seconds, frags;
+    std::array<int, WEAPON_CLASSES> kills;
   } wants[] = {
-      {"Chessus", 1281, 25, 10, 28},
-      {"Isgalamido", 3455, 129, 37, 47},
-      {"Mal", 2782, -19, 64, 5},
-      {"Oootsimo", 3116, 100, 29, 3},
+      // In the order of their first credit.         gau mg sho gre roc lig rai pla bfg tel sui unk
+      {"Brannock", 593 + 900 + 60 + 465, 3 + 1 + 1 + 1, {1, 0, 1, 0, 2, 0, 4, 0, 0, 0, 2, 0}},
+      {"Tilda", 586 + 205 + 301, 1 + 1 + 1,              {0, 0, 0, 1, 2, 0, 1, 0, 0, 0, 1, 0}},
+      {"[VX]Morrow", 579 + 795 + 294, 0 + 1 + 2,         {0, 0, 0, 0, 2, 0, 2, 0, 0, 1, 1, 0}},
+      {"Sable", 151, 1,                                  {0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0}},
+      {"Quill", 100, 1,                                  {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
+      {"Rene", 420, 2,                                   {0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0}},
   };
-  EXPECT_EQ(g_playerCount, 7);
-  for (const Want& w : wants) {
-    int i = FindPlayer(w.name);
-    ASSERT_GE(i, 0) << w.name;
-    EXPECT_EQ(g_players[i].nSeconds, w.seconds) << w.name;
-    EXPECT_EQ(g_players[i].nFrags, w.frags) << w.name;
-    EXPECT_EQ(g_players[i].anKills[WEAPON_SUICIDE], w.suicides) << w.name;
-    EXPECT_EQ(g_players[i].anKills[WEAPON_RAILGUN], w.rails) << w.name;
+  ASSERT_EQ(g_playerCount, 6);
+  for (int i = 0; i < 6; ++i) {
+    const Want& w = wants[i];
+    const PlayerRecord& p = g_players[i];
+    EXPECT_STREQ(p.szName, w.name);
+    EXPECT_EQ(p.nSeconds, w.seconds) << w.name;
+    EXPECT_EQ(p.nFrags, w.frags) << w.name;
+    EXPECT_EQ(std::vector<int>(p.anKills, p.anKills + WEAPON_CLASSES),
+              std::vector<int>(w.kills.begin(), w.kills.end()))
+        << w.name;
   }
-  EXPECT_STREQ(g_players[g_playerOrder[0]].szName, "Isgalamido");
-  EXPECT_STREQ(g_players[g_playerOrder[g_playerCount - 1]].szName, "Mal");
+  EXPECT_EQ(FindPlayer("[VX]Quill"), -1);
+
+  // Frags per hour: Quill 36.0, Sable 23.8, Rene 17.1, Brannock 10.7,
+  // Tilda 9.9, [VX]Morrow 6.5.
+  EXPECT_FLOAT_EQ(g_players[4].fFragsPerHour, 36.0f);
+  EXPECT_EQ(std::vector<int>(g_playerOrder, g_playerOrder + 6), (std::vector<int>{4, 3, 5, 0, 1, 2}));
+  // Railgun kills per hour: Quill 36.0, Rene 8.6, Brannock 7.1,
+  // [VX]Morrow 4.3, Tilda 3.3, Sable 0.
+  EXPECT_EQ(std::vector<int>(g_railerOrder, g_railerOrder + 6), (std::vector<int>{4, 5, 0, 2, 1, 3}));
+  // Rocket kills per hour: Tilda 6.6, [VX]Morrow 4.3, Brannock 3.6, then
+  // the three without one, the later record first.
+  EXPECT_EQ(std::vector<int>(g_rocketOrder, g_rocketOrder + 6), (std::vector<int>{1, 2, 0, 5, 4, 3}));
+  // One clan, VX, of [VX]Morrow alone.
+  ASSERT_EQ(g_clanCount, 1);
+  EXPECT_STREQ(g_clans[0].szTag, "VX");
+  EXPECT_EQ(g_clans[0].nMembers, 1);
+  EXPECT_EQ(g_clans[0].anMembers[0], 2);
 
   // A second pass over the same logs gives the same tables.
   Run();
   EXPECT_EQ(PlayerTable(), first);
 
   // CR LF line ends give the same totals.
-  logs.Write("qgames.log", ToCrLf(log));
+  logs.Write("games.log", ToCrLf(log));
+  Run();
+  EXPECT_EQ(PlayerTable(), first);
+}
+
+// A larger log from the project's generator with a fixed seed: 300 names
+// with colour codes and clan tags, stamps past minute 999, InitGame lines cut
+// at 1023 bytes, games ended without Exit or not at all. Every line reaches
+// the pass, every credited record is sound, and a second pass and CR LF line
+// ends give the same tables.
+TEST_F(Pass, GeneratedLogLfAndCrLfAndSecondPass) {
+  LogGenOptions options;
+  options.bytes = 2u << 20;
+  options.seed = 8;
+  options.names = 300;
+  options.clans = 30;
+  std::string log;
+  LogGen(options).Write([&](const char* data, std::size_t n) { log.append(data, n); });
+  // What this test is about is in the log (seed 8 holds both, built with
+  // GCC and with Clang alike).
+  bool pastMinute999 = false;
+  std::size_t longest = 0;
+  for (std::size_t at = 0, end; at < log.size(); at = end + 1) {
+    end = log.find('\n', at);
+    if (end == std::string::npos) end = log.size();
+    longest = std::max(longest, end - at);
+    pastMinute999 = pastMinute999 || (end - at > 4 && std::isdigit(static_cast<unsigned char>(log[at + 3])));
+  }
+  ASSERT_TRUE(pastMinute999) << "no stamp of 1000 minutes or more: choose a seed whose log has one";
+  ASSERT_GT(longest, 1023u) << "no line cut at 1023 bytes: choose a seed whose log has one";
+
+  logs.Write("games.log", log);
+  Run();
+  EXPECT_EQ(messages, std::vector<std::string>{"pstats.htm written"});
+  EXPECT_EQ(g_logLineCount, static_cast<std::uint64_t>(std::count(log.begin(), log.end(), '\n')));
+  ASSERT_GT(g_playerCount, 100);
+  ASSERT_LE(g_playerCount, 300);
+  EXPECT_GT(g_clanCount, 0);
+  for (int i = 0; i < g_playerCount; ++i) {
+    const PlayerRecord& p = g_players[i];
+    EXPECT_GE(p.nSeconds, 60) << p.szName;
+    EXPECT_NE(p.szName[0], '\0');
+    for (const char* c = p.szName; *c; ++c) {
+      const unsigned char b = static_cast<unsigned char>(*c);
+      EXPECT_TRUE(b >= 0x20 && b < 0x80 && b != '^' && b != '<' && b != '>' && b != '\\') << p.szName;
+    }
+  }
+  const std::string first = PlayerTable();
+
+  Run();
+  EXPECT_EQ(PlayerTable(), first);
+
+  logs.Write("games.log", ToCrLf(log));
   Run();
   EXPECT_EQ(PlayerTable(), first);
 }

@@ -1,4 +1,5 @@
-// Test helpers shared by every suite.
+// Temporary directories and whole files, for the test suites and the fuzz
+// targets alike (nothing here needs GoogleTest).
 //
 //   brix::test::TempDir dir;                    // removed with everything in it
 //   dir.Write("a.log", "0:00 InitGame: \n");    // file relative to the dir
@@ -13,7 +14,9 @@ namespace brix::test {
 
 class TempDir {
  public:
-  TempDir();
+  // A new empty directory <system temp>/<prefix>-XXXXXX. Throws
+  // std::runtime_error naming the path and the reason when it cannot be made.
+  explicit TempDir(std::string_view prefix = "brixtest");
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -22,6 +25,7 @@ class TempDir {
   std::string Path(std::string_view name) const;
   // Writes bytes to a file under the directory (made with its parents).
   std::string Write(std::string_view name, std::string_view bytes) const;
+  // A directory under this one, made with its parents when missing.
   std::string MakeDir(std::string_view name) const;
 
  private:
@@ -30,11 +34,14 @@ class TempDir {
 
 // Whole file as bytes; "" when it cannot be read.
 std::string ReadFile(const std::string& path);
+// Replaces the file with bytes; false when it cannot be written.
+bool WriteFile(const std::string& path, std::string_view bytes);
 bool FileExists(const std::string& path);
+// Removes everything inside dir, keeping dir itself.
+void ClearDir(const std::string& dir);
 
-// Makes a directory unwritable for the test's life (root ignores modes, so
-// this is done with a read-only bind of nothing: a path under a regular file,
-// which no user can create).
+// A directory path that cannot be made or written, not even by root: a path
+// below a regular file of dir.
 std::string UnwritableDir(const TempDir& dir);
 
 class WorkingDir {
