@@ -167,30 +167,26 @@ TEST_F(FrameworkDialog, TextLimitsCountBytesAndBindFromFilling) {
   dlg.m_strPath = "this text is longer than ten";
   dlg.m_nCount = 0;  // out of range: shown without complaint
   fw::MessageRecorder boxes;
-  ASSERT_TRUE(dlg.Create());
-  EXPECT_EQ(dlg.GetDlgItemText(1026), "this text is longer than ten");  // shown whole
-  EXPECT_EQ(dlg.GetDlgItemText(1059), "0");
-  EXPECT_TRUE(boxes.Boxes().empty());
-
   fw::ModalScript script;  // typing goes through the edits' own rules
-  auto type = [&](int id, const std::string& text) {
-    script.Type(id, text);
-    fw::ModalScript::Action a = script.TakeAction();
-    struct Host : fw::ModalHost {
-      fw::Dialog& d;
-      explicit Host(fw::Dialog& dd) : d(dd) {}
-      QWidget* Window() override { return d.Window(); }
-      QWidget* Control(int i) override { return d.ControlWidget(i); }
-      fw::Dialog* AsDialog() override { return &d; }
-    } host(dlg);
-    a(host);
-    return dlg.GetDlgItemText(id);
+  std::vector<std::string> seen;
+  auto look = [&](int id) {
+    return [&seen, id](fw::ModalHost& host) {
+      QWidget* w = host.Control(id);
+      if (auto* e = qobject_cast<QLineEdit*>(w)) seen.push_back(e->text().toStdString());
+      else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) seen.push_back(m->toPlainText().toStdString());
+    };
   };
-  EXPECT_EQ(type(1026, "abcdefghijklmnop"), "abcdefghij");
-  EXPECT_EQ(type(1026, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"),
-            "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");  // five two-byte letters
-  EXPECT_EQ(type(1059, "1a2-3"), "123");                 // digits only
-  EXPECT_EQ(type(1065, "multi-line"), "multi-");         // multi-line: limit 6
+  script.Run(look(1026)).Run(look(1059));  // shown whole
+  script.Type(1026, "abcdefghijklmnop").Run(look(1026));
+  script.Type(1026, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9").Run(look(1026));
+  script.Type(1059, "1a2-3").Run(look(1059));          // digits only
+  script.Type(1065, "multi-line").Run(look(1065));     // multi-line: limit 6
+  script.Cancel();
+  EXPECT_EQ(dlg.DoModal(), fw::kIdCancel);
+  EXPECT_EQ(seen, (std::vector<std::string>{"this text is longer than ten", "0", "abcdefghij",
+                                            "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",  // five two-byte letters
+                                            "123", "multi-"}));
+  EXPECT_TRUE(boxes.Boxes().empty());
   EXPECT_TRUE(script.Errors().empty());
 }
 

@@ -1,6 +1,5 @@
 #include "framework/qt/Dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -405,19 +404,11 @@ int Dialog::DoModal() {
   impl_->ended = false;
   impl_->result = kIdCancel;
   RunInitDialog();
-  if (!impl_->ended && impl_->frame) {
-    if (ModalScript* script = ModalScript::Current()) {
-      script->NoteOpened(templateId_);
-      impl_->frame->show();
-      QApplication::processEvents();
-      DialogHost host(*this);
-      script->Drive(
-          host, [this] { return impl_->ended; }, [this] { EndDialog(kIdCancel); },
-          "dialog " + std::to_string(templateId_));
-    } else {
-      impl_->frame->setWindowModality(Qt::ApplicationModal);
-      impl_->frame->exec();
-    }
+  if (impl_->frame) {
+    DialogHost host(*this);
+    ModalScript::RunModal(
+        *impl_->frame, host, [this] { return impl_->ended; }, [this] { EndDialog(kIdCancel); },
+        "dialog " + std::to_string(templateId_));
   }
   int result = impl_->result;
   impl_->modal = false;

@@ -1,6 +1,5 @@
 #include "framework/qt/PropertySheet.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -222,18 +221,10 @@ int PropertySheet::DoModal() {
   impl_->result = kIdCancel;
   int start = startPage_ >= 0 && startPage_ < GetPageCount() ? startPage_ : 0;
   impl_->Activate(start);
-  if (ModalScript* script = ModalScript::Current()) {
-    script->NoteOpened(0);
-    impl_->frame->show();
-    QApplication::processEvents();
-    SheetHost host(*this);
-    script->Drive(
-        host, [this] { return impl_->ended; }, [this] { EndDialog(kIdCancel); },
-        "sheet \"" + caption_ + "\"");
-  } else {
-    impl_->frame->setWindowModality(Qt::ApplicationModal);
-    impl_->frame->exec();
-  }
+  SheetHost host(*this);
+  ModalScript::RunModal(
+      *impl_->frame, host, [this] { return impl_->ended; }, [this] { EndDialog(kIdCancel); },
+      "sheet \"" + caption_ + "\"");
   int result = impl_->result;
   impl_->modal = false;
   impl_->Destroy();
