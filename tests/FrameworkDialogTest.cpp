@@ -153,7 +153,7 @@ TEST_F(FrameworkDialog, ExchangeStopsAtTheFirstFailure) {
   dlg.SetDlgItemText(1026, "new");
   dlg.SetDlgItemText(1059, "500");
   dlg.SetDlgItemText(1065, "later");
-  dlg.CheckDlgButton(1095, 1);
+  qobject_cast<QAbstractButton*>(dlg.ControlWidget(1095))->setChecked(true);
   EXPECT_FALSE(dlg.UpdateData(true));
   EXPECT_EQ(dlg.m_strPath, "new");  // before the failure: read
   EXPECT_EQ(dlg.m_nCount, 500);     // the failing range check: read too
@@ -195,7 +195,7 @@ TEST_F(FrameworkDialog, CheckBoxValuesOutsideZeroToTwoShowClear) {
     EditDlg dlg;
     dlg.m_bTick = v;
     ASSERT_TRUE(dlg.Create());
-    EXPECT_EQ(dlg.IsDlgButtonChecked(1095), v == 1 || v == 2 ? 1 : 0) << v;
+    EXPECT_EQ(Checked(dlg, 1095), v == 1 || v == 2) << v;
     EXPECT_EQ(dlg.m_bTick, v < 0 || v > 2 ? 0 : v) << v;
     ASSERT_TRUE(dlg.UpdateData(true));
     EXPECT_EQ(dlg.m_bTick, v == 1 || v == 2 ? 1 : 0) << v;
@@ -272,11 +272,11 @@ TEST_F(FrameworkDialog, RadioGroupsFollowTheGroupMarkInTemplateOrder) {
 TEST_F(FrameworkDialog, ControlsComeFromTheTemplate) {
   MainDlg dlg;
   ASSERT_TRUE(dlg.Create());
-  EXPECT_EQ(dlg.GetWindowText(), "Main Test");
-  EXPECT_EQ(dlg.GetDlgItemText(1000), "Go");
-  EXPECT_FALSE(dlg.GetDlgItem(1002).IsWindowEnabled());
-  EXPECT_TRUE(dlg.GetDlgItem(1000).IsWindowEnabled());
-  EXPECT_FALSE(dlg.GetDlgItem(4242).IsBound());
+  EXPECT_EQ(dlg.Window()->windowTitle(), QStringLiteral("Main Test"));
+  EXPECT_EQ(qobject_cast<QAbstractButton*>(dlg.ControlWidget(1000))->text(), QStringLiteral("Go"));
+  EXPECT_FALSE(dlg.ControlWidget(1002)->isEnabled());
+  EXPECT_TRUE(dlg.ControlWidget(1000)->isEnabled());
+  EXPECT_EQ(dlg.ControlWidget(4242), nullptr);
   auto* bar = dlg.Window()->findChild<QMenuBar*>();
   ASSERT_NE(bar, nullptr);
   QStringList titles;

@@ -157,12 +157,6 @@ PropertyPage* PropertySheet::GetPage(int index) const {
 
 int PropertySheet::GetActiveIndex() const { return impl_->active; }
 
-bool PropertySheet::SetActivePage(int index) {
-  if (!impl_->tabs || index < 0 || index >= GetPageCount()) return false;
-  impl_->tabs->setCurrentIndex(index);
-  return impl_->active == index;
-}
-
 QWidget* PropertySheet::Window() const { return impl_->frame; }
 
 std::vector<std::string> PropertySheet::TabTexts() const {
