@@ -153,7 +153,7 @@ TEST_F(FrameworkDialog, ExchangeStopsAtTheFirstFailure) {
   dlg.SetDlgItemText(1026, "new");
   dlg.SetDlgItemText(1059, "500");
   dlg.SetDlgItemText(1065, "later");
-  dlg.CheckDlgButton(1095, 1);
+  qobject_cast<QAbstractButton*>(dlg.ControlWidget(1095))->setChecked(true);
   EXPECT_FALSE(dlg.UpdateData(true));
   EXPECT_EQ(dlg.m_strPath, "new");  // before the failure: read
   EXPECT_EQ(dlg.m_nCount, 500);     // the failing range check: read too
@@ -167,30 +167,26 @@ TEST_F(FrameworkDialog, TextLimitsCountBytesAndBindFromFilling) {
   dlg.m_strPath = "this text is longer than ten";
   dlg.m_nCount = 0;  // out of range: shown without complaint
   fw::MessageRecorder boxes;
-  ASSERT_TRUE(dlg.Create());
-  EXPECT_EQ(dlg.GetDlgItemText(1026), "this text is longer than ten");  // shown whole
-  EXPECT_EQ(dlg.GetDlgItemText(1059), "0");
-  EXPECT_TRUE(boxes.Boxes().empty());
-
   fw::ModalScript script;  // typing goes through the edits' own rules
-  auto type = [&](int id, const std::string& text) {
-    script.Type(id, text);
-    fw::ModalScript::Action a = script.TakeAction();
-    struct Host : fw::ModalHost {
-      fw::Dialog& d;
-      explicit Host(fw::Dialog& dd) : d(dd) {}
-      QWidget* Window() override { return d.Window(); }
-      QWidget* Control(int i) override { return d.ControlWidget(i); }
-      fw::Dialog* AsDialog() override { return &d; }
-    } host(dlg);
-    a(host);
-    return dlg.GetDlgItemText(id);
+  std::vector<std::string> seen;
+  auto look = [&](int id) {
+    return [&seen, id](fw::ModalHost& host) {
+      QWidget* w = host.Control(id);
+      if (auto* e = qobject_cast<QLineEdit*>(w)) seen.push_back(e->text().toStdString());
+      else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) seen.push_back(m->toPlainText().toStdString());
+    };
   };
-  EXPECT_EQ(type(1026, "abcdefghijklmnop"), "abcdefghij");
-  EXPECT_EQ(type(1026, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"),
-            "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");  // five two-byte letters
-  EXPECT_EQ(type(1059, "1a2-3"), "123");                 // digits only
-  EXPECT_EQ(type(1065, "multi-line"), "multi-");         // multi-line: limit 6
+  script.Run(look(1026)).Run(look(1059));  // shown whole
+  script.Type(1026, "abcdefghijklmnop").Run(look(1026));
+  script.Type(1026, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9").Run(look(1026));
+  script.Type(1059, "1a2-3").Run(look(1059));          // digits only
+  script.Type(1065, "multi-line").Run(look(1065));     // multi-line: limit 6
+  script.Cancel();
+  EXPECT_EQ(dlg.DoModal(), fw::kIdCancel);
+  EXPECT_EQ(seen, (std::vector<std::string>{"this text is longer than ten", "0", "abcdefghij",
+                                            "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",  // five two-byte letters
+                                            "123", "multi-"}));
+  EXPECT_TRUE(boxes.Boxes().empty());
   EXPECT_TRUE(script.Errors().empty());
 }
 
@@ -199,7 +195,7 @@ TEST_F(FrameworkDialog, CheckBoxValuesOutsideZeroToTwoShowClear) {
     EditDlg dlg;
     dlg.m_bTick = v;
     ASSERT_TRUE(dlg.Create());
-    EXPECT_EQ(dlg.IsDlgButtonChecked(1095), v == 1 || v == 2 ? 1 : 0) << v;
+    EXPECT_EQ(Checked(dlg, 1095), v == 1 || v == 2) << v;
     EXPECT_EQ(dlg.m_bTick, v < 0 || v > 2 ? 0 : v) << v;
     ASSERT_TRUE(dlg.UpdateData(true));
     EXPECT_EQ(dlg.m_bTick, v == 1 || v == 2 ? 1 : 0) << v;
@@ -276,11 +272,11 @@ TEST_F(FrameworkDialog, RadioGroupsFollowTheGroupMarkInTemplateOrder) {
 TEST_F(FrameworkDialog, ControlsComeFromTheTemplate) {
   MainDlg dlg;
   ASSERT_TRUE(dlg.Create());
-  EXPECT_EQ(dlg.GetWindowText(), "Main Test");
-  EXPECT_EQ(dlg.GetDlgItemText(1000), "Go");
-  EXPECT_FALSE(dlg.GetDlgItem(1002).IsWindowEnabled());
-  EXPECT_TRUE(dlg.GetDlgItem(1000).IsWindowEnabled());
-  EXPECT_FALSE(dlg.GetDlgItem(4242).IsBound());
+  EXPECT_EQ(dlg.Window()->windowTitle(), QStringLiteral("Main Test"));
+  EXPECT_EQ(qobject_cast<QAbstractButton*>(dlg.ControlWidget(1000))->text(), QStringLiteral("Go"));
+  EXPECT_FALSE(dlg.ControlWidget(1002)->isEnabled());
+  EXPECT_TRUE(dlg.ControlWidget(1000)->isEnabled());
+  EXPECT_EQ(dlg.ControlWidget(4242), nullptr);
   auto* bar = dlg.Window()->findChild<QMenuBar*>();
   ASSERT_NE(bar, nullptr);
   QStringList titles;

@@ -34,11 +34,6 @@ int ListBox::AddString(const std::string& text) {
                                });
     index = static_cast<int>(it - items_.begin());
   }
-  return InsertString(index, text);
-}
-
-int ListBox::InsertString(int index, const std::string& text) {
-  if (index < 0 || index > GetCount()) index = GetCount();
   items_.insert(items_.begin() + index, Item{text, false});
   if (view_) view_->OnInserted(index, text);
   return index;

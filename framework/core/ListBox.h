@@ -28,14 +28,12 @@ class ListBox {
   ListBox& operator=(const ListBox&) = delete;
   ~ListBox();
 
-  unsigned Flags() const { return flags_; }
   void SetFlags(unsigned flags) { flags_ = flags; }
 
   // Adds a text: at the end, or, when sorted, after every entry that does not
   // compare greater (case-insensitive, like the platform's sorted lists).
   // Returns the new entry's index.
   int AddString(const std::string& text);
-  int InsertString(int index, const std::string& text);  // -1: at the end
   // Deletes one entry; returns the count left, or -1 for a bad index.
   int DeleteString(int index);
   void ResetContent();

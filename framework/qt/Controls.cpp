@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QSlider>
 
 #include "framework/core/Template.h"
@@ -14,24 +13,6 @@ namespace fw {
 
 using detail::FromQ;
 using detail::ToQ;
-
-void Wnd::EnableWindow(bool enable) {
-  if (QWidget* w = Widget()) w->setEnabled(enable);
-}
-
-bool Wnd::IsWindowEnabled() const {
-  QWidget* w = Widget();
-  return w && w->isEnabled();
-}
-
-void Wnd::ShowWindow(bool show) {
-  if (QWidget* w = Widget()) w->setVisible(show);
-}
-
-bool Wnd::IsWindowVisible() const {
-  QWidget* w = Widget();
-  return w && w->isVisible();
-}
 
 void Wnd::SetWindowText(const std::string& text) {
   QWidget* w = Widget();
@@ -62,10 +43,6 @@ std::string Wnd::GetWindowText() const {
   return FromQ(w->windowTitle());
 }
 
-void Wnd::SetFocus() {
-  if (QWidget* w = Widget()) w->setFocus(Qt::OtherFocusReason);
-}
-
 void ButtonCtrl::SetCheck(int state) {
   if (auto* b = qobject_cast<QAbstractButton*>(Widget())) b->setChecked(state != 0);
 }
@@ -83,44 +60,6 @@ void EditCtrl::SetLimitText(int bytes) {
   } else if (auto* m = dynamic_cast<detail::MultiLineEdit*>(w)) {
     m->SetLimit(bytes);
   }
-}
-
-int EditCtrl::GetLimitText() const {
-  QWidget* w = Widget();
-  if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    if (auto* rules = dynamic_cast<const detail::EditRules*>(e->validator())) return rules->Limit();
-  } else if (auto* m = dynamic_cast<detail::MultiLineEdit*>(w)) {
-    return m->Limit();
-  }
-  return 0;
-}
-
-void EditCtrl::SetSelAll() {
-  QWidget* w = Widget();
-  if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
-  if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->selectAll();
-}
-
-void EditCtrl::SetReadOnly(bool on) {
-  QWidget* w = Widget();
-  if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(on);
-  if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setReadOnly(on);
-}
-
-void ProgressCtrl::SetRange(int lower, int upper) {
-  if (auto* p = qobject_cast<QProgressBar*>(Widget())) p->setRange(lower, upper);
-}
-
-void ProgressCtrl::SetPos(int pos) {
-  if (auto* p = qobject_cast<QProgressBar*>(Widget())) {
-    p->setValue(std::clamp(pos, p->minimum(), p->maximum()));
-    p->repaint();
-  }
-}
-
-int ProgressCtrl::GetPos() const {
-  auto* p = qobject_cast<QProgressBar*>(Widget());
-  return p ? p->value() : 0;
 }
 
 void SliderCtrl::SetRange(int min, int max, bool redraw) {
@@ -141,16 +80,6 @@ void SliderCtrl::SetPos(int pos) {
 int SliderCtrl::GetPos() const {
   auto* s = qobject_cast<QSlider*>(Widget());
   return s ? s->value() : 0;
-}
-
-int SliderCtrl::GetRangeMin() const {
-  auto* s = qobject_cast<QSlider*>(Widget());
-  return s ? s->minimum() : 0;
-}
-
-int SliderCtrl::GetRangeMax() const {
-  auto* s = qobject_cast<QSlider*>(Widget());
-  return s ? s->maximum() : 0;
 }
 
 // ---- AnimateCtrl ----
@@ -175,17 +104,6 @@ bool AnimateCtrl::Play(int from, int to, int repeat) {
   return v && v->Play(from, to, repeat);
 }
 
-bool AnimateCtrl::Stop() {
-  auto* v = View(Widget());
-  if (!v) return false;
-  v->Stop();
-  return true;
-}
-
-void AnimateCtrl::Close() {
-  if (auto* v = View(Widget())) v->Close();
-}
-
 bool AnimateCtrl::IsPlaying() const {
   auto* v = View(Widget());
   return v && v->IsPlaying();
@@ -194,11 +112,6 @@ bool AnimateCtrl::IsPlaying() const {
 int AnimateCtrl::FrameCount() const {
   auto* v = View(Widget());
   return v ? v->FrameCount() : 0;
-}
-
-int AnimateCtrl::CurrentFrame() const {
-  auto* v = View(Widget());
-  return v ? v->CurrentFrame() : 0;
 }
 
 }  // namespace fw

@@ -11,7 +11,9 @@
 //   m_slider.SetRange(0, 4); m_slider.SetPos(2); int p = m_slider.GetPos();
 //
 // Texts are UTF-8; a length counts bytes. List boxes are fw::ListBox models
-// (framework/core/ListBox.h), the animation control is in AnimateCtrl.h.
+// (framework/core/ListBox.h), the animation control is in AnimateCtrl.h. A
+// progress bar has no handle: the progress window moves it through
+// fw::ModelessWindow (framework/core/Modeless.h).
 #pragma once
 
 #include <memory>
@@ -25,7 +27,6 @@ namespace fw {
 // clears it when its window goes, so a handle never points at a dead widget.
 struct WidgetRef {
   QWidget* widget = nullptr;
-  int id = -1;
 };
 
 class Wnd {
@@ -36,19 +37,12 @@ class Wnd {
 
   // Binds the handle (DdxControl does this); the previous binding is dropped.
   void Attach(std::shared_ptr<WidgetRef> ref) { ref_ = std::move(ref); }
-  bool IsBound() const { return Widget() != nullptr; }
   QWidget* Widget() const { return ref_ ? ref_->widget : nullptr; }
-  int GetDlgCtrlID() const { return ref_ ? ref_->id : -1; }
 
-  void EnableWindow(bool enable);
-  bool IsWindowEnabled() const;
-  void ShowWindow(bool show);
-  bool IsWindowVisible() const;
   // Window text: a label, a button's text or an edit's contents. A one-line
   // edit never holds a line break: it takes the text up to the first CR or LF.
   void SetWindowText(const std::string& text);
   std::string GetWindowText() const;
-  void SetFocus();
 
  private:
   std::shared_ptr<WidgetRef> ref_;
@@ -67,17 +61,6 @@ class EditCtrl : public Wnd {
   using Wnd::Wnd;
   // Most bytes (UTF-8) that typing or pasting may bring the text to; 0 none.
   void SetLimitText(int bytes);
-  int GetLimitText() const;
-  void SetSelAll();  // selects the whole text
-  void SetReadOnly(bool on);
-};
-
-class ProgressCtrl : public Wnd {
- public:
-  using Wnd::Wnd;
-  void SetRange(int lower, int upper);  // default 0..100
-  void SetPos(int pos);                 // clamped into the range
-  int GetPos() const;
 };
 
 // Horizontal slider (trackbar). A move by the operator notifies the dialog:
@@ -88,8 +71,6 @@ class SliderCtrl : public Wnd {
   void SetRange(int min, int max, bool redraw = false);  // default 0..100
   void SetPos(int pos);  // clamped into the range; notifies nobody
   int GetPos() const;
-  int GetRangeMin() const;
-  int GetRangeMax() const;
 };
 
 }  // namespace fw

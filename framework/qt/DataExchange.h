@@ -82,7 +82,7 @@ void DdxCheck(DataExchange& dx, int id, int& value);
 // Radio group starting at id: the index of the selected button among the
 // group's radio buttons, -1 when none is selected (or to select none).
 void DdxRadio(DataExchange& dx, int id, int& value);
-// Binds a control object (EditCtrl, SliderCtrl, ProgressCtrl, AnimateCtrl...)
+// Binds a control object (EditCtrl, SliderCtrl, AnimateCtrl...)
 // or a list-box model to the control, when filling.
 void DdxControl(DataExchange& dx, int id, Wnd& control);
 void DdxControl(DataExchange& dx, int id, ListBox& list);

@@ -1,6 +1,5 @@
 #include "framework/qt/Dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -20,7 +19,6 @@
 
 namespace fw {
 
-using detail::FromQ;
 using detail::ToQ;
 
 namespace detail {
@@ -108,7 +106,7 @@ bool Dialog::Impl::Build(QWidget* parentWidget, bool asChild) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
     if (tmpl->menuId) {
       if (const MenuTemplate* m = FindMenuTemplate(tmpl->menuId)) {
-        menuBar = new QMenuBar(frame);
+        auto* menuBar = new QMenuBar(frame);
         std::map<std::string, QMenu*> popups;
         for (const MenuItem& item : m->items) {
           std::string popup = item.popup ? item.popup : "";
@@ -294,7 +292,6 @@ bool Dialog::Impl::Build(QWidget* parentWidget, bool asChild) {
     }
     auto ref = std::make_shared<WidgetRef>();
     ref->widget = w;
-    ref->id = id;
     if (id != -1 && !refs.count(id)) refs[id] = ref;
     entries.push_back({&c, w, group});
   }
@@ -315,7 +312,6 @@ void Dialog::Impl::Destroy() {
   window = nullptr;
   frame = nullptr;
   client = nullptr;
-  menuBar = nullptr;
 }
 
 QWidget* Dialog::Impl::Control(int id) const {
@@ -405,19 +401,11 @@ int Dialog::DoModal() {
   impl_->ended = false;
   impl_->result = kIdCancel;
   RunInitDialog();
-  if (!impl_->ended && impl_->frame) {
-    if (ModalScript* script = ModalScript::Current()) {
-      script->NoteOpened(templateId_);
-      impl_->frame->show();
-      QApplication::processEvents();
-      DialogHost host(*this);
-      script->Drive(
-          host, [this] { return impl_->ended; }, [this] { EndDialog(kIdCancel); },
-          "dialog " + std::to_string(templateId_));
-    } else {
-      impl_->frame->setWindowModality(Qt::ApplicationModal);
-      impl_->frame->exec();
-    }
+  if (impl_->frame) {
+    DialogHost host(*this);
+    ModalScript::RunModal(
+        *impl_->frame, host, [this] { return impl_->ended; }, [this] { EndDialog(kIdCancel); },
+        "dialog " + std::to_string(templateId_));
   }
   int result = impl_->result;
   impl_->modal = false;
@@ -486,26 +474,12 @@ QWidget* Dialog::ControlWidget(int id) const { return impl_->Control(id); }
 
 void Dialog::SetDlgItemText(int id, const std::string& text) { GetDlgItem(id).SetWindowText(text); }
 
-std::string Dialog::GetDlgItemText(int id) const { return GetDlgItem(id).GetWindowText(); }
-
-void Dialog::CheckDlgButton(int id, int state) { ButtonCtrl(impl_->Ref(id)).SetCheck(state); }
-
-int Dialog::IsDlgButtonChecked(int id) const { return ButtonCtrl(impl_->Ref(id)).GetCheck(); }
-
 void Dialog::GotoDlgCtrl(int id) {
   QWidget* w = impl_->Control(id);
   if (!w) return;
   w->setFocus(Qt::OtherFocusReason);
   if (auto* le = qobject_cast<QLineEdit*>(w)) le->selectAll();
   if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) pe->selectAll();
-}
-
-void Dialog::SetWindowText(const std::string& caption) {
-  if (impl_->window) impl_->window->setWindowTitle(ToQ(caption));
-}
-
-std::string Dialog::GetWindowText() const {
-  return impl_->window ? FromQ(impl_->window->windowTitle()) : std::string();
 }
 
 SystemMenu* Dialog::GetSystemMenu() { return impl_->window ? impl_->sysMenu.get() : nullptr; }

@@ -85,12 +85,7 @@ class Dialog : public CmdTarget {
   QWidget* ControlWidget(int id) const;
 
   void SetDlgItemText(int id, const std::string& text);
-  std::string GetDlgItemText(int id) const;
-  void CheckDlgButton(int id, int state);
-  int IsDlgButtonChecked(int id) const;
   void GotoDlgCtrl(int id);  // focus, with the text selected for an edit
-  void SetWindowText(const std::string& caption);
-  std::string GetWindowText() const;
 
   // The system menu, or nullptr when the template has none or no window
   // exists. Items the program appends are chosen into OnSysCommand.

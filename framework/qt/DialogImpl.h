@@ -13,8 +13,6 @@
 #include "framework/qt/SystemMenu.h"
 #include "framework/qt/Widgets.h"
 
-class QMenuBar;
-
 namespace fw {
 
 namespace detail {
@@ -54,7 +52,6 @@ struct Dialog::Impl : detail::WindowOwner {
   QPointer<QWidget> window;  // the dialog window, or the page widget
   detail::DialogWindow* frame = nullptr;  // set when window is a top-level dialog
   QWidget* client = nullptr;
-  QMenuBar* menuBar = nullptr;
   std::map<int, std::shared_ptr<WidgetRef>> refs;
   struct Entry {
     const ControlTemplate* tmpl;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -33,21 +34,27 @@ ModalScript::~ModalScript() { CurrentScript() = previous_; }
 
 ModalScript* ModalScript::Current() { return CurrentScript(); }
 
-ModalScript::Action ModalScript::TakeAction() {
-  Action a = std::move(actions_.front());
-  actions_.pop_front();
-  return a;
-}
-
-void ModalScript::Drive(ModalHost& host, const std::function<bool()>& ended,
-                        const std::function<void()>& cancel, const std::string& what) {
+void ModalScript::RunModal(QDialog& window, ModalHost& host, const std::function<bool()>& ended,
+                           const std::function<void()>& cancel, const std::string& what) {
+  if (ended()) return;
+  ModalScript* script = Current();
+  if (!script) {
+    window.setWindowModality(Qt::ApplicationModal);
+    window.exec();
+    return;
+  }
+  script->opened_.push_back(host.TemplateId());
+  window.show();
+  QApplication::processEvents();
   while (!ended()) {
-    if (!HasAction()) {
-      AddError(what + " left open with no action queued");
+    if (script->actions_.empty()) {
+      script->AddError(what + " left open with no action queued");
       cancel();
       return;
     }
-    TakeAction()(host);
+    Action action = std::move(script->actions_.front());
+    script->actions_.pop_front();
+    action(host);
     QApplication::processEvents();
   }
 }

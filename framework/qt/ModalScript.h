@@ -9,6 +9,10 @@
 // hangs. File dialogs take the queued file answers. Message boxes are seen
 // through fw::MessageRecorder (framework/core/MessageBox.h).
 //
+// Dialogs and sheets alike run their modal window through RunModal, which
+// is this seam with a script in force and the window's own modal loop
+// without one.
+//
 //   fw::ModalScript script;
 //   script.Command(32773)           // main dialog: Help, About
 //         .Click(fw::kIdOk)         // the About box: OK
@@ -22,6 +26,7 @@
 #include <string>
 #include <vector>
 
+class QDialog;
 class QWidget;
 
 namespace fw {
@@ -77,24 +82,24 @@ class ModalScript {
   ModalScript& FileAnswer(std::string path);
   ModalScript& FileCancel();
 
-  // Layer side.
-  bool HasAction() const { return !actions_.empty(); }
-  Action TakeAction();
-  // Runs the queued actions against a modal window until ended() holds.
-  // When none is left, notes "<what> left open with no action queued" and
-  // calls cancel().
-  void Drive(ModalHost& host, const std::function<bool()>& ended, const std::function<void()>& cancel,
-             const std::string& what);
-  bool TakeFileAnswer(std::string& path);  // false: cancel
-  void AddError(std::string error) { errors_.push_back(std::move(error)); }
-  void NoteOpened(int templateId) { opened_.push_back(templateId); }
-
   const std::vector<std::string>& Errors() const { return errors_; }
   // Template ids of the modal dialogs run, in order (0 for a sheet).
   const std::vector<int>& Opened() const { return opened_; }
-  std::size_t Pending() const { return actions_.size(); }
+
+  // Layer side: runs a dialog's or sheet's built window modally until
+  // ended() holds (at once when it already does). Under a script the window
+  // is noted in Opened() (host.TemplateId()), shown and driven by the queued
+  // actions; when none is left, "<what> left open with no action queued" is
+  // noted and cancel() called. Without a script the window runs its own
+  // application-modal loop, which ends through QDialog::done.
+  static void RunModal(QDialog& window, ModalHost& host, const std::function<bool()>& ended,
+                       const std::function<void()>& cancel, const std::string& what);
+  // Layer side: the next queued file answer; false for a cancel.
+  bool TakeFileAnswer(std::string& path);
 
  private:
+  void AddError(std::string error) { errors_.push_back(std::move(error)); }
+
   std::deque<Action> actions_;
   std::deque<std::pair<bool, std::string>> files_;
   std::vector<std::string> errors_;

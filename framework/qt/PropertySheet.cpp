@@ -1,6 +1,5 @@
 #include "framework/qt/PropertySheet.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -158,12 +157,6 @@ PropertyPage* PropertySheet::GetPage(int index) const {
 
 int PropertySheet::GetActiveIndex() const { return impl_->active; }
 
-bool PropertySheet::SetActivePage(int index) {
-  if (!impl_->tabs || index < 0 || index >= GetPageCount()) return false;
-  impl_->tabs->setCurrentIndex(index);
-  return impl_->active == index;
-}
-
 QWidget* PropertySheet::Window() const { return impl_->frame; }
 
 std::vector<std::string> PropertySheet::TabTexts() const {
@@ -222,18 +215,10 @@ int PropertySheet::DoModal() {
   impl_->result = kIdCancel;
   int start = startPage_ >= 0 && startPage_ < GetPageCount() ? startPage_ : 0;
   impl_->Activate(start);
-  if (ModalScript* script = ModalScript::Current()) {
-    script->NoteOpened(0);
-    impl_->frame->show();
-    QApplication::processEvents();
-    SheetHost host(*this);
-    script->Drive(
-        host, [this] { return impl_->ended; }, [this] { EndDialog(kIdCancel); },
-        "sheet \"" + caption_ + "\"");
-  } else {
-    impl_->frame->setWindowModality(Qt::ApplicationModal);
-    impl_->frame->exec();
-  }
+  SheetHost host(*this);
+  ModalScript::RunModal(
+      *impl_->frame, host, [this] { return impl_->ended; }, [this] { EndDialog(kIdCancel); },
+      "sheet \"" + caption_ + "\"");
   int result = impl_->result;
   impl_->modal = false;
   impl_->Destroy();

@@ -22,6 +22,9 @@
 // ends with kIdOk. Cancel, Escape and the close box validate nothing, run
 // OnCancel of every made page and end with kIdCancel. Apply is shown and
 // stays disabled. The buttons have the ids kIdOk, kIdCancel, kIdApplyNow.
+//
+// Tests drive modal sheets through fw::ModalScript (ModalScript.h), as
+// dialogs.
 #pragma once
 
 #include <memory>
@@ -66,8 +69,6 @@ class PropertySheet : public CmdTarget {
   int GetPageCount() const;
   PropertyPage* GetPage(int index) const;
   int GetActiveIndex() const;
-  // Shows page index after validating the current one; false when refused.
-  bool SetActivePage(int index);
 
   int DoModal();
   void EndDialog(int result);

@@ -68,7 +68,6 @@ class EditRules : public QValidator {
   EditRules(QLineEdit* edit, bool digitsOnly);
   State validate(QString& input, int& pos) const override;
   void SetLimit(int bytes) { limit_ = bytes; }
-  int Limit() const { return limit_; }
   void Accept(const QString& text);  // the text now in the edit
 
  private:
@@ -83,7 +82,6 @@ class MultiLineEdit : public QPlainTextEdit {
  public:
   explicit MultiLineEdit(QWidget* parent);
   void SetLimit(int bytes) { limit_ = bytes; }
-  int Limit() const { return limit_; }
   void SetTextAsIs(const QString& text);
 
  protected:
@@ -135,11 +133,9 @@ class AnimationView : public QWidget {
   explicit AnimationView(QWidget* parent);
   bool Open(const unsigned char* data, std::size_t size);
   bool Play(int from, int to, int repeat);
-  void Stop() { timer_.stop(); }
   void Close();
   bool IsPlaying() const { return timer_.isActive(); }
   int FrameCount() const { return static_cast<int>(frames_.size()); }
-  int CurrentFrame() const { return current_; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
