@@ -21,7 +21,6 @@ class SystemMenu {
     unsigned id;  // 0 for a separator
     std::string text;
   };
-  SystemMenu();
   void AppendSeparator() { items_.push_back({0, {}}); }
   void AppendItem(unsigned id, std::string text) { items_.push_back({id, std::move(text)}); }
   const std::vector<Item>& Items() const { return items_; }

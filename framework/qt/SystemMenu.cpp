@@ -1,7 +1,0 @@
-#include "framework/qt/SystemMenu.h"
-
-namespace fw {
-
-SystemMenu::SystemMenu() = default;
-
-}  // namespace fw
