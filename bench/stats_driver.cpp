@@ -22,12 +22,10 @@
 #include <system_error>
 #include <vector>
 
-#include "framework/core/Text.h"
+#include "bench/PassDriver.h"
 #include "settings/Settings.h"
 #include "stats/LogReader.h"
 #include "stats/PlayerStats.h"
-#include "tools/cli/ToolCli.h"
-#include "tools/cli/ToolMessages.h"
 
 namespace {
 
@@ -52,27 +50,6 @@ void CountLogs(const std::string& dir, int* files, std::uintmax_t* bytes) {
   }
 }
 
-bool SetDir(const tool::ToolCli& cli, char (&field)[128], const std::string& dir) {
-  if (dir.size() >= sizeof field) {
-    cli.Fail(dir, "longer than " + std::to_string(sizeof field - 1) + " characters");
-    return false;
-  }
-  fw::CopyText(field, dir);
-  return true;
-}
-
-// The path and the reason of an error the pass reported.
-int FailPass(const tool::ToolCli& cli, const tool::ToolMessages::Error& error) {
-  const std::string logDir(fw::FieldText(g_settings.szLogDir));
-  if (error.text == "ERROR Cannot find any log files!") {
-    const std::string why = tool::WhyNotUsable(logDir, tool::PathKind::kDirectory);
-    return cli.Fail(logDir, why.empty() ? "no log files" : why);
-  }
-  if (error.text == "ERROR Cannot create HTML File!")
-    return cli.Fail(fw::JoinPath(logDir, "pstats.htm"), error.err != 0 ? tool::Reason(error.err) : error.What());
-  return cli.Fail(logDir, error.What());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,13 +60,7 @@ int main(int argc, char** argv) {
                     "counts files, bytes, lines, players, clans and seconds.\n");
   std::vector<std::string> dirs;
   if (!cli.Operands(1, 2, &dirs)) return tool::kExitUsage;
-  g_settings = g_defaultSettings;
-  if (!SetDir(cli, g_settings.szLogDir, dirs[0])) return tool::kExitFailure;
-  if (dirs.size() == 2) {
-    if (const std::string why = tool::WhyNotUsable(dirs[1], tool::PathKind::kDirectory); !why.empty())
-      return cli.Fail(dirs[1], why);
-    if (!SetDir(cli, g_settings.szGameDir, dirs[1])) return tool::kExitFailure;
-  }
+  if (const int code = bench::SetPassDirs(cli, dirs); code != tool::kExitOk) return code;
 
   tool::ToolMessages boxes;
   const auto start = std::chrono::steady_clock::now();
@@ -103,6 +74,6 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "stats: files %d, bytes %ju, lines %llu, players %d, clans %d, seconds %.3f\n",
                files, bytes, static_cast<unsigned long long>(g_logLineCount), g_playerCount,
                g_clanCount, seconds);
-  for (const tool::ToolMessages::Error& error : boxes.Errors()) FailPass(cli, error);
+  for (const tool::ToolMessages::Error& error : boxes.Errors()) bench::FailPass(cli, error);
   return boxes.Errors().empty() ? tool::kExitOk : tool::kExitFailure;
 }

@@ -24,36 +24,14 @@
 #include <vector>
 
 #include "framework/core/Modeless.h"
+#include "bench/PassDriver.h"
 #include "framework/core/Text.h"
 #include "framework/qt/App.h"
 #include "settings/Settings.h"
 #include "stats/LogReader.h"
 #include "stats/PlayerStats.h"
-#include "tools/cli/ToolCli.h"
-#include "tools/cli/ToolMessages.h"
 
 namespace {
-
-bool SetDir(const tool::ToolCli& cli, char (&field)[128], const std::string& dir) {
-  if (dir.size() >= sizeof field) {
-    cli.Fail(dir, "longer than " + std::to_string(sizeof field - 1) + " characters");
-    return false;
-  }
-  fw::CopyText(field, dir);
-  return true;
-}
-
-// The path and the reason of an error the pass reported.
-int FailPass(const tool::ToolCli& cli, const tool::ToolMessages::Error& error) {
-  const std::string logDir(fw::FieldText(g_settings.szLogDir));
-  if (error.text == "ERROR Cannot find any log files!") {
-    const std::string why = tool::WhyNotUsable(logDir, tool::PathKind::kDirectory);
-    return cli.Fail(logDir, why.empty() ? "no log files" : why);
-  }
-  if (error.text == "ERROR Cannot create HTML File!")
-    return cli.Fail(fw::JoinPath(logDir, "pstats.htm"), error.err != 0 ? tool::Reason(error.err) : error.What());
-  return cli.Fail(logDir, error.What());
-}
 
 // The application the layer's main runs: the pass, once, in InitInstance,
 // with the layer's Qt window factory and a box handler that never blocks.
@@ -78,7 +56,7 @@ class CStatsWindowApp : public fw::App {
     std::fprintf(stderr, "stats_window: windows %d, lines %llu, players %d, clans %d, seconds %.3f\n",
                  windows_, static_cast<unsigned long long>(g_logLineCount), g_playerCount,
                  g_clanCount, seconds);
-    for (const tool::ToolMessages::Error& error : boxes.Errors()) code_ = FailPass(*cli, error);
+    for (const tool::ToolMessages::Error& error : boxes.Errors()) code_ = bench::FailPass(*cli, error);
     if (boxes.Errors().empty() && windows_ == 0)
       code_ = cli->Fail(std::string(fw::FieldText(g_settings.szLogDir)), "no progress window was shown");
     return false;
@@ -104,13 +82,7 @@ int main(int argc, char** argv) {
                     "lines, players, clans and seconds.\n");
   std::vector<std::string> dirs;
   if (!cli.Operands(1, 2, &dirs)) return tool::kExitUsage;
-  g_settings = g_defaultSettings;
-  if (!SetDir(cli, g_settings.szLogDir, dirs[0])) return tool::kExitFailure;
-  if (dirs.size() == 2) {
-    if (const std::string why = tool::WhyNotUsable(dirs[1], tool::PathKind::kDirectory); !why.empty())
-      return cli.Fail(dirs[1], why);
-    if (!SetDir(cli, g_settings.szGameDir, dirs[1])) return tool::kExitFailure;
-  }
+  if (const int code = bench::SetPassDirs(cli, dirs); code != tool::kExitOk) return code;
   theApp.cli = &cli;
 
   setenv("QT_QPA_PLATFORM", "offscreen", 0);  // kept when already set

@@ -1,0 +1,29 @@
+// What the two statistics drivers (stats_driver, stats_window) share: the
+// directories of their command line put into the settings record, and the
+// line that names the path and the reason of an error the pass reported.
+//
+//   std::vector<std::string> dirs;
+//   if (!cli.Operands(1, 2, &dirs)) return tool::kExitUsage;
+//   if (const int code = bench::SetPassDirs(cli, dirs); code != tool::kExitOk) return code;
+//   tool::ToolMessages boxes;
+//   RunPlayerStats();
+//   for (const auto& error : boxes.Errors()) bench::FailPass(cli, error);
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/cli/ToolCli.h"
+#include "tools/cli/ToolMessages.h"
+
+namespace bench {
+
+// g_settings from the defaults, with LOGDIR (dirs[0]) and, when given,
+// GAMEDIR (dirs[1], which must be a directory). kExitOk, or kExitFailure
+// after the line that says why.
+int SetPassDirs(const tool::ToolCli& cli, const std::vector<std::string>& dirs);
+
+// "NAME: PATH: REASON" for an error box of the pass; returns kExitFailure.
+int FailPass(const tool::ToolCli& cli, const tool::ToolMessages::Error& error);
+
+}  // namespace bench
