@@ -300,12 +300,19 @@ void LogGen::EndGame(bool exit, bool shutdown) {
   if (exit) {
     static const char* const kReasons[] = {"Timelimit hit.", "Fraglimit hit.",
                                            "Capturelimit hit."};
-    Line("Exit: %s", kReasons[gameType_ == 4 ? (Chance(50) ? 2 : 0) : Below(2)]);
-    if (gameType_ == 4) Line("red:%d  blue:%d", Below(captureLimit_ + 1), Below(captureLimit_ + 1));
+    const int reason = gameType_ == 4 ? (Chance(50) ? 2 : 0) : Below(2);
+    Line("Exit: %s", kReasons[reason]);
+    if (gameType_ == 4) {
+      // Blue before red: the order the logs of earlier builds hold.
+      const int blue = Below(captureLimit_ + 1);
+      const int red = Below(captureLimit_ + 1);
+      Line("red:%d  blue:%d", red, blue);
+    }
     for (int s = 0; s < 64; ++s) {
       const Client& c = clients_[s];
       if (!c.connected || !c.begun) continue;
-      Line("score: %d  ping: %d  client: %d %s", c.score, Below(250), s, names_[c.name].c_str());
+      const int ping = Below(250);
+      Line("score: %d  ping: %d  client: %d %s", c.score, ping, s, names_[c.name].c_str());
     }
   }
   if (shutdown) {
@@ -327,13 +334,15 @@ void LogGen::Game() {
   if (Chance(85)) clock_ = 0;
   Line("------------------------------------------------------------");
   const char* map = gameType_ == 4 ? kCtfMaps[Below(Count(kCtfMaps))] : kDmMaps[Below(Count(kDmMaps))];
+  // The long settings are drawn before the host, as in earlier builds' logs.
+  const char* extraInfo = Chance(3) ? kLongServerInfo : "";
+  const char* host = kHosts[Below(Count(kHosts))];
   Line("InitGame: \\sv_floodProtect\\1\\sv_maxPing\\0\\sv_minPing\\0\\sv_maxRate\\10000\\sv_minRate\\0"
        "\\sv_hostname\\%s\\g_gametype\\%d\\sv_privateClients\\2\\sv_maxclients\\%d"
        "\\sv_allowDownload\\0\\bot_minplayers\\0\\dmflags\\0\\fraglimit\\%d\\timelimit\\%d"
        "\\g_maxGameClients\\0\\capturelimit\\%d\\version\\ioq3 1.36 linux-x86_64 Apr 12 2009"
        "\\protocol\\68\\mapname\\%s\\gamename\\vexmoor\\g_needpass\\0%s",
-       kHosts[Below(Count(kHosts))], gameType_, maxClients_, fragLimit_, timeLimit_,
-       captureLimit_, map, Chance(3) ? kLongServerInfo : "");
+       host, gameType_, maxClients_, fragLimit_, timeLimit_, captureLimit_, map, extraInfo);
   if (Chance(30)) Line("Warmup:");
 
   // An empty server may sit on a map for hours before anyone comes.
@@ -408,7 +417,8 @@ void LogGen::Game() {
       int s = RandomConnected();
       if (s >= 0) {
         const char* kind = Chance(70) ? "say" : "sayteam";
-        Line("%s: %s: %s", kind, names_[clients_[s].name].c_str(), kChat[Below(Count(kChat))]);
+        const char* text = kChat[Below(Count(kChat))];
+        Line("%s: %s: %s", kind, names_[clients_[s].name].c_str(), text);
       }
     } else if (roll < 370) {
       Kill();
@@ -416,7 +426,10 @@ void LogGen::Game() {
       int s = RandomConnected();
       // The last two items are the flags, which only CTF maps hold.
       const int items = Count(kItems) - (gameType_ == 4 ? 0 : 2);
-      if (s >= 0) Line("Item: %d %s", s, kItems[Below(items)]);
+      if (s >= 0) {
+        const char* item = kItems[Below(items)];
+        Line("Item: %d %s", s, item);
+      }
     }
   }
 
