@@ -61,10 +61,13 @@ const char* const kSyllables[] = {
     "ur", "fen", "bolt", "ice", "fire", "dark", "nin", "pwn", "vex", "zed", "bob", "ax",
     "el", "ra", "mi", "to", "gal", "ami", "do", "sus", "crow", "wolf", "sly", "ter",
 };
-const char* const kWords[] = {"Killer", "Sniper", "da Bola", "Jr", "the Great", "Noob",
-                              "Pro",    "Boss",   "Credi",   "X",  "Zero",      "Prime"};
-const char* const kRealNames[] = {"Isgalamido", "Dono da Bola", "Mocinha", "Zeh",
-                                  "Assasinu Credi", "Oootsimo", "Mal", "Chessus"};
+const char* const kWords[] = {"Killer", "Sniper", "do Rimo", "Jr", "the Great", "Noob",
+                              "Pro",    "Boss",   "Vanti",   "X",  "Zero",      "Prime"};
+// The first names of the pool: the regulars, whom the skewed draw of
+// UnusedName picks most often. Made up, in the shapes players use: one word,
+// a doubled-up letter, three letters, words with a lower-case particle.
+const char* const kRegularNames[] = {"Quorvendal", "Tano do Rimo", "Pelanta", "Vob",
+                                     "Brakkolo Vanti", "Aaarvelo", "Tib", "Drovask"};
 
 // Extra server settings of a few servers, enough to push the InitGame line
 // past what the server prints of a line.
@@ -78,7 +81,7 @@ const char* const kLongServerInfo =
     "operator\\Email\\operator@example.org\\Location\\somewhere in Europe, on a rented box"
     "\\Website\\http://vexmoor.example.org/stats/pstats.htm\\sv_extra\\padding padding padding";
 
-const char* const kHosts[] = {"Vexmoor CTF Server", "^1Frag^7Fest ^4CTF", "Code Miner Server",
+const char* const kHosts[] = {"Vexmoor CTF Server", "^1Frag^7Fest ^4CTF", "Tin Quarry Server",
                               "Midnight Rails", "[ABC] Clan Server"};
 
 std::uint64_t SplitMix(std::uint64_t& x) {
@@ -137,8 +140,8 @@ void LogGen::MakeNames() {
     std::string name;
     for (;;) {
       std::string base;
-      if (n < Count(kRealNames)) {
-        base = kRealNames[n];
+      if (n < Count(kRegularNames)) {
+        base = kRegularNames[n];
       } else {
         const int parts = 1 + Below(3);
         for (int i = 0; i < parts; ++i) base += kSyllables[Below(Count(kSyllables))];
