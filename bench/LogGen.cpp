@@ -61,10 +61,13 @@ const char* const kSyllables[] = {
     "ur", "fen", "bolt", "ice", "fire", "dark", "nin", "pwn", "vex", "zed", "bob", "ax",
     "el", "ra", "mi", "to", "gal", "ami", "do", "sus", "crow", "wolf", "sly", "ter",
 };
-const char* const kWords[] = {"Killer", "Sniper", "da Bola", "Jr", "the Great", "Noob",
-                              "Pro",    "Boss",   "Credi",   "X",  "Zero",      "Prime"};
-const char* const kRealNames[] = {"Isgalamido", "Dono da Bola", "Mocinha", "Zeh",
-                                  "Assasinu Credi", "Oootsimo", "Mal", "Chessus"};
+const char* const kWords[] = {"Killer", "Sniper", "do Rimo", "Jr", "the Great", "Noob",
+                              "Pro",    "Boss",   "Vanti",   "X",  "Zero",      "Prime"};
+// The first names of the pool: the regulars, whom the skewed draw of
+// UnusedName picks most often. Made up, in the shapes players use: one word,
+// a doubled-up letter, three letters, words with a lower-case particle.
+const char* const kRegularNames[] = {"Quorvendal", "Tano do Rimo", "Pelanta", "Vob",
+                                     "Brakkolo Vanti", "Aaarvelo", "Tib", "Drovask"};
 
 // Extra server settings of a few servers, enough to push the InitGame line
 // past what the server prints of a line.
@@ -78,7 +81,7 @@ const char* const kLongServerInfo =
     "operator\\Email\\operator@example.org\\Location\\somewhere in Europe, on a rented box"
     "\\Website\\http://vexmoor.example.org/stats/pstats.htm\\sv_extra\\padding padding padding";
 
-const char* const kHosts[] = {"Vexmoor CTF Server", "^1Frag^7Fest ^4CTF", "Code Miner Server",
+const char* const kHosts[] = {"Vexmoor CTF Server", "^1Frag^7Fest ^4CTF", "Tin Quarry Server",
                               "Midnight Rails", "[ABC] Clan Server"};
 
 std::uint64_t SplitMix(std::uint64_t& x) {
@@ -137,8 +140,8 @@ void LogGen::MakeNames() {
     std::string name;
     for (;;) {
       std::string base;
-      if (n < Count(kRealNames)) {
-        base = kRealNames[n];
+      if (n < Count(kRegularNames)) {
+        base = kRegularNames[n];
       } else {
         const int parts = 1 + Below(3);
         for (int i = 0; i < parts; ++i) base += kSyllables[Below(Count(kSyllables))];
@@ -300,12 +303,19 @@ void LogGen::EndGame(bool exit, bool shutdown) {
   if (exit) {
     static const char* const kReasons[] = {"Timelimit hit.", "Fraglimit hit.",
                                            "Capturelimit hit."};
-    Line("Exit: %s", kReasons[gameType_ == 4 ? (Chance(50) ? 2 : 0) : Below(2)]);
-    if (gameType_ == 4) Line("red:%d  blue:%d", Below(captureLimit_ + 1), Below(captureLimit_ + 1));
+    const int reason = gameType_ == 4 ? (Chance(50) ? 2 : 0) : Below(2);
+    Line("Exit: %s", kReasons[reason]);
+    if (gameType_ == 4) {
+      // Blue before red: the order the logs of earlier builds hold.
+      const int blue = Below(captureLimit_ + 1);
+      const int red = Below(captureLimit_ + 1);
+      Line("red:%d  blue:%d", red, blue);
+    }
     for (int s = 0; s < 64; ++s) {
       const Client& c = clients_[s];
       if (!c.connected || !c.begun) continue;
-      Line("score: %d  ping: %d  client: %d %s", c.score, Below(250), s, names_[c.name].c_str());
+      const int ping = Below(250);
+      Line("score: %d  ping: %d  client: %d %s", c.score, ping, s, names_[c.name].c_str());
     }
   }
   if (shutdown) {
@@ -327,13 +337,15 @@ void LogGen::Game() {
   if (Chance(85)) clock_ = 0;
   Line("------------------------------------------------------------");
   const char* map = gameType_ == 4 ? kCtfMaps[Below(Count(kCtfMaps))] : kDmMaps[Below(Count(kDmMaps))];
+  // The long settings are drawn before the host, as in earlier builds' logs.
+  const char* extraInfo = Chance(3) ? kLongServerInfo : "";
+  const char* host = kHosts[Below(Count(kHosts))];
   Line("InitGame: \\sv_floodProtect\\1\\sv_maxPing\\0\\sv_minPing\\0\\sv_maxRate\\10000\\sv_minRate\\0"
        "\\sv_hostname\\%s\\g_gametype\\%d\\sv_privateClients\\2\\sv_maxclients\\%d"
        "\\sv_allowDownload\\0\\bot_minplayers\\0\\dmflags\\0\\fraglimit\\%d\\timelimit\\%d"
        "\\g_maxGameClients\\0\\capturelimit\\%d\\version\\ioq3 1.36 linux-x86_64 Apr 12 2009"
        "\\protocol\\68\\mapname\\%s\\gamename\\vexmoor\\g_needpass\\0%s",
-       kHosts[Below(Count(kHosts))], gameType_, maxClients_, fragLimit_, timeLimit_,
-       captureLimit_, map, Chance(3) ? kLongServerInfo : "");
+       host, gameType_, maxClients_, fragLimit_, timeLimit_, captureLimit_, map, extraInfo);
   if (Chance(30)) Line("Warmup:");
 
   // An empty server may sit on a map for hours before anyone comes.
@@ -408,7 +420,8 @@ void LogGen::Game() {
       int s = RandomConnected();
       if (s >= 0) {
         const char* kind = Chance(70) ? "say" : "sayteam";
-        Line("%s: %s: %s", kind, names_[clients_[s].name].c_str(), kChat[Below(Count(kChat))]);
+        const char* text = kChat[Below(Count(kChat))];
+        Line("%s: %s: %s", kind, names_[clients_[s].name].c_str(), text);
       }
     } else if (roll < 370) {
       Kill();
@@ -416,7 +429,10 @@ void LogGen::Game() {
       int s = RandomConnected();
       // The last two items are the flags, which only CTF maps hold.
       const int items = Count(kItems) - (gameType_ == 4 ? 0 : 2);
-      if (s >= 0) Line("Item: %d %s", s, kItems[Below(items)]);
+      if (s >= 0) {
+        const char* item = kItems[Below(items)];
+        Line("Item: %d %s", s, item);
+      }
     }
   }
 

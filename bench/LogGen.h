@@ -12,7 +12,9 @@
 // into the keyword exactly as the server does it.
 //
 // The output depends only on the options: the same seed and size give the
-// same bytes on every machine.
+// same bytes on every machine and from every compiler. Random draws are
+// therefore made one statement at a time, into named locals, and never two
+// in the arguments of one call, whose order of evaluation C++ leaves open.
 //
 //   LogGenOptions options;
 //   options.bytes = 10 << 20;

@@ -366,8 +366,8 @@ TEST_F(Pass, GeneratedLogLfAndCrLfAndSecondPass) {
   options.clans = 30;
   std::string log;
   LogGen(options).Write([&](const char* data, std::size_t n) { log.append(data, n); });
-  // What this test is about is in the log (seed 8 holds both, built with
-  // GCC and with Clang alike).
+  // What this test is about is in the log (seed 8 holds both; the generator
+  // writes the same bytes from every compiler).
   bool pastMinute999 = false;
   std::size_t longest = 0;
   for (std::size_t at = 0, end; at < log.size(); at = end + 1) {
