@@ -23,6 +23,7 @@
 #endif
 
 #include "framework/core/MessageBox.h"
+#include "framework/core/Modeless.h"
 #include "framework/core/Text.h"
 #include "progress/ReadingDataDlg.h"
 #include "settings/Settings.h"
@@ -324,6 +325,9 @@ void DispatchBlock(const LineBlock& block) {
   const char* const data = block.data.get();
   for (const LineBlock::Item& item : block.items) g_logEvents[item.entry].pfnHandler(data + item.offset);
   g_logLineCount += block.lines;
+  // A game can fill many blocks without an InitGame to move the bar: the
+  // progress window is kept drawn all the same.
+  fw::KeepModelessDrawn();
 }
 
 void ReadSplitAndDispatchInTurn(LineReader& reader) {

@@ -186,6 +186,16 @@ TEST_F(FrameworkControls, ProgressIsDrawnAtScreenRateAndAlwaysItsLastPosition) {
     EXPECT_EQ(barPaints->lastPainted, 20);
     EXPECT_GE(topPaints.paints, 1);
 
+    // Between moves the window is kept drawn: once a screen refresh has
+    // passed, the position not drawn yet is drawn, and the window painted.
+    w->SetProgress(1080, 33);
+    top->update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    const int topPaintsBefore = topPaints.paints;
+    fw::KeepModelessDrawn();
+    EXPECT_EQ(barPaints->lastPainted, 33);
+    EXPECT_GT(topPaints.paints, topPaintsBefore);
+
     for (int pos = 21; pos <= 60; ++pos) w->SetProgress(1080, pos);
   }
   EXPECT_EQ(barPaints->lastPainted, 60);  // drawn before the window went

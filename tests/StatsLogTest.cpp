@@ -262,6 +262,26 @@ TEST_F(Pass, ProgressWindowAndFileOrder) {
   EXPECT_EQ(g_progressDlg, nullptr);
 }
 
+// One game of 3 MB moves the bar once, yet the window is kept drawn while
+// the pass reads it: on the single-threaded path and the threaded one alike.
+TEST_F(Pass, ProgressWindowKeptDrawnThroughALongGame) {
+  std::string game = "0:00 InitGame: \\a\n" + Userinfo(1, "Bob") + "0:10 ClientBegin: 1\n";
+  while (game.size() < 3u << 20) game += "1:00 Kill: 1 2 10: Bob killed Ann by MOD_RAILGUN\n";
+  game += "5:10 Exit: x\n";
+  for (const std::size_t size : {std::size_t{900} << 10, game.size()}) {
+    SCOPED_TRACE(size);
+    brix::test::TempDir dir;
+    dir.Write("a.log", game.substr(0, size));
+    fw::CopyText(g_settings.szLogDir, dir.path());
+    fw::ModelessRecorder windows;
+    Run();
+    ASSERT_EQ(windows.Windows().size(), 1u);
+    EXPECT_EQ(windows.Windows()[0]->positions, (std::vector<int>{5, 100}));
+    // One call a block of 256 KiB read.
+    EXPECT_GE(windows.Windows()[0]->keepDrawnCalls, static_cast<int>(size >> 18));
+  }
+}
+
 TEST_F(Pass, GameSpanningTwoFiles) {
   logs.Write("1.log", "0:00 InitGame: \\a\n" + Userinfo(1, "Bob") + "0:10 ClientBegin: 1\n"
                       "1:00 Kill: 1 2 6: x\n");

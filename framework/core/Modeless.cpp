@@ -21,6 +21,7 @@ class RecordingWindow : public ModelessWindow {
   explicit RecordingWindow(std::shared_ptr<ModelessRecorder::Record> r) : record_(std::move(r)) {}
   ~RecordingWindow() override { record_->destroyed = true; }
   void SetProgress(int, int pos) override { record_->positions.push_back(pos); }
+  void KeepDrawn() override { ++record_->keepDrawnCalls; }
 
  private:
   std::shared_ptr<ModelessRecorder::Record> record_;
@@ -37,6 +38,10 @@ ModelessWindow::~ModelessWindow() {
 
 void FlushModeless() {
   for (ModelessWindow* w : LiveWindows()) w->Flush();
+}
+
+void KeepModelessDrawn() {
+  for (ModelessWindow* w : LiveWindows()) w->KeepDrawn();
 }
 
 std::unique_ptr<ModelessWindow> CreateModeless(int templateId) {

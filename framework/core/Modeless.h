@@ -14,8 +14,13 @@
 // goes, and before any message box (ShowMessage calls FlushModeless), so a
 // box shown at the end of the work stands over the finished bar.
 //
+// Work that can run long between two moves of its bar (one game of a log
+// filling gigabytes) calls KeepModelessDrawn now and then, so that the
+// windows are still redrawn at screen rate and never look hung.
+//
 //   std::unique_ptr<fw::ModelessWindow> w = fw::CreateModeless(138);
 //   for (...) if (w) w->SetProgress(1080, pos);   // drawn now and then
+//   fw::KeepModelessDrawn();                       // between moves: cheap
 //   fw::ShowMessage("done");                       // the bar shows pos first
 #pragma once
 
@@ -37,6 +42,9 @@ class ModelessWindow {
   virtual void SetProgress(int controlId, int pos) = 0;
   // Draws at once the positions set and not drawn yet.
   virtual void Flush() {}
+  // Redraws the window when its last draw is a screen refresh ago; cheap
+  // otherwise.
+  virtual void KeepDrawn() {}
 };
 
 using ModelessFactory = std::function<std::unique_ptr<ModelessWindow>(int templateId)>;
@@ -47,6 +55,8 @@ ModelessFactory SetModelessFactory(ModelessFactory factory);
 
 // Flushes every modeless window alive (see ModelessWindow::Flush).
 void FlushModeless();
+// Keeps every modeless window alive drawn (see ModelessWindow::KeepDrawn).
+void KeepModelessDrawn();
 
 // Test seam: records every modeless window made while it is alive.
 class ModelessRecorder {
@@ -54,6 +64,7 @@ class ModelessRecorder {
   struct Record {
     int templateId = 0;
     std::vector<int> positions;  // every SetProgress value, in order
+    int keepDrawnCalls = 0;      // KeepDrawn calls between them
     bool destroyed = false;
   };
   ModelessRecorder();

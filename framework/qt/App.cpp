@@ -41,8 +41,8 @@ int QtMessageBox(const MessageRequest& r) {
 // drawn move costs a repaint: positions are kept as set, but drawn at most
 // once per kDrawInterval (about a screen refresh), and each such draw also
 // lets the toolkit process paint events (never user input), so a long pass
-// keeps its window drawn. Flush, before a message box and when the window
-// goes, draws the last positions.
+// keeps its window drawn; KeepDrawn does the same between moves. Flush,
+// before a message box and when the window goes, draws the last positions.
 class QtModelessWindow : public ModelessWindow {
  public:
   using Clock = std::chrono::steady_clock;
@@ -62,6 +62,9 @@ class QtModelessWindow : public ModelessWindow {
     if (!bar) return;
     bar->pos = pos;
     pending_ = true;
+    KeepDrawn();
+  }
+  void KeepDrawn() override {
     if (Clock::now() - lastDraw_ < kDrawInterval) return;
     Flush();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
