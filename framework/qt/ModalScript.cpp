@@ -111,9 +111,8 @@ ModalScript& ModalScript::SetText(int id, std::string text) {
   return Run([this, id, text](ModalHost& host) {
     QWidget* w = host.Control(id);
     if (!w) return AddError(Where(host) + ": no control " + std::to_string(id));
-    if (Dialog* d = host.AsDialog()) return d->SetDlgItemText(id, text);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(detail::FirstLine(detail::ToQ(text)));
-    else if (auto* m = dynamic_cast<detail::MultiLineEdit*>(w)) m->SetTextAsIs(detail::ToQ(text));
+    // As the program sets it, through the same handle (dialog or page alike).
+    Wnd(std::make_shared<WidgetRef>(WidgetRef{w})).SetWindowText(text);
   });
 }
 
