@@ -2,8 +2,10 @@
 // and the server script vexmoor.cfg under it, both made from g_settings and
 // g_mapList. Both are rewritten whole; the script keeps CR LF line ends and
 // the batch file is one line without a line end. The game server runs every
-// line of the script as a command, so no value may carry a line break into
-// it: each run of CR and LF inside a text value is written as one blank.
+// line of the script as a command, and ends a command at a ';' outside
+// double quotes, with no way to escape a quote. So a text value never carries
+// a line break into a line, nor a double quote that would end its quotes
+// early: each run of CR and LF is written as one blank, each '"' as '\''.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -14,9 +16,10 @@
 
 namespace {
 
-// A text value as it goes into a line: each run of CR and/or LF becomes one
-// blank; every other byte is kept.
-std::string OneLine(std::string_view text) {
+// A text value as it goes between the quotes of a line: each run of CR
+// and/or LF becomes one blank, each double quote a single quote; every other
+// byte is kept.
+std::string QuotedValue(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
@@ -24,21 +27,22 @@ std::string OneLine(std::string_view text) {
       out += ' ';
       while (i < text.size() && (text[i] == '\r' || text[i] == '\n')) ++i;
     } else {
-      out += text[i++];
+      out += text[i] == '"' ? '\'' : text[i];
+      ++i;
     }
   }
   return out;
 }
 
 // A text field as printed: never past the field, even when the field lacks
-// its terminator, and on one line.
+// its terminator, and safe between quotes on one line.
 template <std::size_t N>
 std::string Value(const char (&field)[N]) {
-  return OneLine(fw::FieldText(field));
+  return QuotedValue(fw::FieldText(field));
 }
 
 std::string Slot(int slot) {
-  return OneLine(std::string_view(g_mapList[slot], fw::FieldLength(g_mapList[slot], MAP_NAME_LEN)));
+  return QuotedValue(std::string_view(g_mapList[slot], fw::FieldLength(g_mapList[slot], MAP_NAME_LEN)));
 }
 
 const char* GameTypeLine(std::int32_t gameType) {

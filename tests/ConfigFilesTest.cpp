@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -148,7 +149,7 @@ TEST_F(ServerFiles, BatchLineFollowsDedicatedAndReplacesALongerFile) {
 
 TEST_F(ServerFiles, ValuesAreWrittenAsStored) {
   g_settings.nGameType = GAME_MOD_CTF;
-  fw::CopyText(g_settings.szHostName, "The \"Best\" ; Server");
+  fw::CopyText(g_settings.szHostName, "The Best ; Server");
   fw::CopyText(g_settings.szMotd, "100% fun %s %d");
   g_settings.nDmFlags = -2147483647 - 1;
   g_settings.nPort = 2147483647;
@@ -157,7 +158,7 @@ TEST_F(ServerFiles, ValuesAreWrittenAsStored) {
   g_settings.nBotSkill = 5;
   WriteServerFiles();
   std::string cfg = Cfg("vexmoor");
-  for (const char* line : {"\r\nsv_hostname \"The \"Best\" ; Server\"\r\n", "\r\ng_motd \"100% fun %s %d\"\r\n",
+  for (const char* line : {"\r\nsv_hostname \"The Best ; Server\"\r\n", "\r\ng_motd \"100% fun %s %d\"\r\n",
                            "\r\ndmflags \"-2147483648\"\r\n", "\r\nnet_port 2147483647\r\n",
                            "\r\nbot_minplayers 0\r\ng_grappleType 2\r\ng_instaGib 1\r\nmap q3dm1\r\n",
                            "\r\ng_spSkill \"5\"\r\n"})
@@ -177,8 +178,9 @@ TEST_F(ServerFiles, TextsWithoutTerminatorStayInsideTheirFields) {
             std::string::npos);
 }
 
-// The number of lines of a script when each of them ends in CR LF and holds
-// no other CR or LF (the last one included); -1 when that does not hold.
+// The number of lines of a script when each of them ends in CR LF, holds no
+// other CR or LF (the last one included) and holds two double quotes or none;
+// -1 when that does not hold.
 int ScriptLines(const std::string& text) {
   int lines = 0;
   std::size_t at = 0;
@@ -186,33 +188,43 @@ int ScriptLines(const std::string& text) {
     std::size_t end = text.find("\r\n", at);
     if (end == std::string::npos) return -1;
     if (text.find_first_of("\r\n", at) != end) return -1;
+    const auto quotes = std::count(text.begin() + static_cast<std::ptrdiff_t>(at),
+                                   text.begin() + static_cast<std::ptrdiff_t>(end), '"');
+    if (quotes != 0 && quotes != 2) return -1;
     ++lines;
     at = end + 2;
   }
   return lines;
 }
 
-// Line breaks of every form, as a value holds them and as it is written: each
-// run of CR and LF becomes one blank, every other byte stays. Each value fits
-// the narrowest field, a password of 15 characters.
-struct BreakForm {
+// Values that would end their line or their quotes early, as a value holds
+// them and as it is written: each run of CR and LF becomes one blank, each
+// double quote a single quote, every other byte stays. Each value fits the
+// narrowest field, a password of 15 characters.
+struct ValueForm {
   const char* what;
   std::string value;
   std::string written;
 };
-const BreakForm kBreakForms[] = {
+const ValueForm kValueForms[] = {
     {"LF", "My Host\nquit", "My Host quit"},
     {"CR", "My Host\rquit", "My Host quit"},
     {"CR LF", "My Host\r\nquit", "My Host quit"},
-    {"several, at both ends", "\na\n\nb\r\n\r\nc\rd\n\r", " a b c d "},
+    {"several breaks, at both ends", "\na\n\nb\r\n\r\nc\rd\n\r", " a b c d "},
     {"LF CR", "x\n\ry", "x y"},
+    {"quote first", "\"abc", "'abc"},
+    {"quote last", "abc\"", "abc'"},
+    {"quote alone", "\"", "'"},
+    {"quotes doubled", "a\"\"b", "a''b"},
+    {"quote, ; and a command", "a\"b;sets bq x", "a'b;sets bq x"},
+    {"quote, line break, command", "Q\"C\n;quit", "Q'C ;quit"},
 };
 
 // The designed lines of the mod CTF script without maps: 4 heading lines, 14
 // settings, the two mod lines, the start map and its empty line, 11 settings.
 constexpr int kModScriptLines = 33;
 
-TEST_F(ServerFiles, LineBreaksInTextValuesNeverSplitAScriptLine) {
+TEST_F(ServerFiles, TextValuesNeverSplitAScriptLineNorEndTheirQuotes) {
   struct Field {
     const char* what;
     char* field;
@@ -231,7 +243,7 @@ TEST_F(ServerFiles, LineBreaksInTextValuesNeverSplitAScriptLine) {
   const std::string plain = Script("set g_gametype 4\r\n", true, "map q3dm1\r\n\r\n");
   ASSERT_EQ(ScriptLines(plain), kModScriptLines);
   for (const Field& fd : fields) {
-    for (const BreakForm& form : kBreakForms) {
+    for (const ValueForm& form : kValueForms) {
       SCOPED_TRACE(std::string(fd.what) + ", " + form.what);
       ASSERT_LT(form.value.size(), fd.cap);
       fw::CopyText(fd.field, fd.cap, form.value);
@@ -248,17 +260,20 @@ TEST_F(ServerFiles, LineBreaksInTextValuesNeverSplitAScriptLine) {
       EXPECT_EQ(Bat(), Quake() + " +set fs_game vexmoor +set dedicated 2 +exec vexmoor.cfg");
       // The record keeps what it holds: config.dmc stores the value as typed.
       EXPECT_EQ(std::memcmp(&before, &g_settings, sizeof before), 0);
+      SaveSettings();
+      EXPECT_EQ(ReadFile(dir_.Path("config.dmc")).substr(0, sizeof before),
+                std::string(reinterpret_cast<const char*>(&before), sizeof before));
       EXPECT_TRUE(recorder_.Boxes().empty());
       fw::CopyText(fd.field, fd.cap, fd.stored);
     }
   }
 }
 
-// The game path reaches the launch line: the batch file stays one line. The
-// files still go to the directory of that name, line breaks and all.
-TEST_F(ServerFiles, LineBreaksInTheGamePathNeverSplitTheLaunchLine) {
+// The game path reaches the launch line between quotes: the batch file stays one line and its quotes
+// hold. The files still go to the directory of that name, line breaks, quotes and all.
+TEST_F(ServerFiles, TheGamePathNeverSplitsTheLaunchLineNorEndsItsQuotes) {
   g_settings.nGameType = GAME_MOD_CTF;
-  for (const BreakForm& form : kBreakForms) {
+  for (const ValueForm& form : kValueForms) {
     SCOPED_TRACE(form.what);
     TempDir root;
     const std::string gameDir = root.MakeDir(form.value);
@@ -277,8 +292,8 @@ TEST_F(ServerFiles, LineBreaksInTheGamePathNeverSplitTheLaunchLine) {
 }
 
 // Map names reach lines too (from config.dmc, which holds any bytes).
-TEST_F(ServerFiles, LineBreaksInMapNamesNeverSplitAScriptLine) {
-  for (const BreakForm& form : kBreakForms) {
+TEST_F(ServerFiles, MapNamesNeverSplitAScriptLineNorEndTheirQuotes) {
+  for (const ValueForm& form : kValueForms) {
     SCOPED_TRACE(form.what);
     SetMaps({form.value, "q3dm7"});
     g_settings.nGameType = GAME_Q3_DM;
