@@ -113,22 +113,25 @@ constexpr ControlTemplate kBotFlags[] = {
 constexpr unsigned kNumberEdit = Border | TabStop | Number | Center | AutoHScroll;
 constexpr unsigned kPasswordEdit = Border | TabStop | Password | AutoHScroll;
 
+// The edits whose texts the server script writes between double quotes
+// (host name, message of the day, both passwords, log file name) take no
+// double quote: one would end the value early.
 constexpr ControlTemplate kGenFlags[] = {
-    {IDC_MOTD, Ctl::Edit, "", 13, 199, 196, 58, Border | MultiLine | AutoHScroll},
+    {IDC_MOTD, Ctl::Edit, "", 13, 199, 196, 58, Border | MultiLine | AutoHScroll | NoQuote},
     {IDC_STATIC, Ctl::GroupBox, "Message of the Day", 7, 186, 213, 77, 0},
     {IDC_TIME_LIMIT, Ctl::Edit, "", 55, 31, 61, 15, kNumberEdit},
     {IDC_MAX_CLIENTS, Ctl::Edit, "", 55, 55, 62, 14, Border | TabStop | Number | Center},
     {IDC_STATIC, Ctl::Static, "Time Limit", 13, 33, 32, 8, Group},
     {IDC_STATIC, Ctl::Static, "Max Clients", 11, 57, 37, 8, Group},
-    {IDC_PRIVATE_PASSWORD, Ctl::Edit, "", 72, 80, 79, 16, kPasswordEdit},
+    {IDC_PRIVATE_PASSWORD, Ctl::Edit, "", 72, 80, 79, 16, kPasswordEdit | NoQuote},
     {IDC_STATIC, Ctl::Static, "Server Password", 7, 83, 59, 12, Group},
     {IDC_STATIC, Ctl::Static, "RCON Password", 7, 111, 62, 14, Group},
-    {IDC_RCON_PASSWORD, Ctl::Edit, "", 71, 108, 80, 16, kPasswordEdit},
+    {IDC_RCON_PASSWORD, Ctl::Edit, "", 71, 108, 80, 16, kPasswordEdit | NoQuote},
     {IDC_STATIC, Ctl::Static, "Referee Password", 7, 135, 62, 14, Group},
     {IDC_REFEREE_PASSWORD, Ctl::Edit, "", 75, 133, 78, 15, kPasswordEdit | Disabled},
-    {IDC_HOSTNAME, Ctl::Edit, "", 57, 7, 103, 15, Border | TabStop | AutoHScroll},
+    {IDC_HOSTNAME, Ctl::Edit, "", 57, 7, 103, 15, Border | TabStop | AutoHScroll | NoQuote},
     {IDC_STATIC, Ctl::Static, "Hostname", 11, 9, 40, 14, Group},
-    {IDC_LOG_NAME, Ctl::Edit, "", 259, 23, 62, 14, Border | TabStop | AutoHScroll},
+    {IDC_LOG_NAME, Ctl::Edit, "", 259, 23, 62, 14, Border | TabStop | AutoHScroll | NoQuote},
     {IDC_STATIC, Ctl::Static, "Logfile Name", 211, 26, 42, 8, Group},
     {IDC_MAX_RATE, Ctl::Edit, "", 260, 49, 63, 14, kNumberEdit},
     {IDC_STATIC, Ctl::Static, "Max Client Rate", 201, 52, 51, 8, Group},

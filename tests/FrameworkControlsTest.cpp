@@ -1,6 +1,6 @@
 // Controls: list boxes bound to their models, the slider, progress bars,
-// modeless windows, the AVI reader, the animation control, and line breaks
-// in one-line and multi-line edits.
+// modeless windows, the AVI reader, the animation control, and what edits
+// take and give back: line breaks, bytes outside UTF-8, pastes past a limit.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -373,6 +374,136 @@ TEST_F(FrameworkControls, MultiLineEditsKeepTheirLineBreaks) {
   ASSERT_TRUE(dlg.UpdateData(true));
   EXPECT_EQ(dlg.m_strMotd, "one\ntwo\nx\ny");
   dlg.DestroyWindow();
+}
+
+// Sets an edit's text as the program does.
+void SetText(QWidget* edit, const std::string& bytes) {
+  fw::Wnd(std::make_shared<fw::WidgetRef>(fw::WidgetRef{edit})).SetWindowText(bytes);
+}
+
+// Bytes set into an edit come back exactly when nobody touches them, UTF-8
+// or not, one-line and multi-line alike; each byte outside valid UTF-8 shows
+// as its Windows-1252 character. A change comes back as UTF-8 with the bytes
+// around it as they were, and a limit counts those bytes.
+TEST_F(FrameworkControls, EditsGiveBackTheBytesTheyWereSetWith) {
+  struct Row {
+    const char* what;
+    std::string bytes;  // at most 10, the one-line edit's limit
+    std::u16string shown;
+  } rows[] = {
+      {"Latin-1 letters", "Caf\xE9 \xFC\xDF", u"Café üß"},
+      {"0x80 to 0x9F", "\x80\x81\x8D\x99\x9F", u"€\u0081\u008D™Ÿ"},
+      {"a broken pair", "a\xC3(b", u"aÃ(b"},
+      {"a cut sequence at the end", "x\xE2\x82", u"xâ‚"},
+      {"a lone continuation byte", "\xA9x\x80", u"©x€"},
+      {"an overlong form", "\xC0\xAF", u"À¯"},
+      {"an encoded surrogate", "\xED\xA0\x80", u"í\u00A0€"},
+      {"valid 2-, 3- and 4-byte UTF-8", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", u"é€😀"},
+      {"valid and not, side by side", "\xC3\xA9\xE9", u"éé"},
+      {"no-break spaces", "\xA0\xC2\xA0", u"\u00A0\u00A0"},
+      {"ten bytes, twenty as UTF-8", std::string(10, '\xE9'), std::u16string(10, u'é')},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    fw::MessageRecorder boxes;
+    LinesDlg dlg;
+    dlg.m_strPath = r.bytes;
+    dlg.m_strMotd = r.bytes;
+    ASSERT_TRUE(dlg.Create());
+    dlg.Window()->show();
+    auto* e = qobject_cast<QLineEdit*>(dlg.ControlWidget(1026));
+    auto* m = qobject_cast<QPlainTextEdit*>(dlg.ControlWidget(1065));
+    ASSERT_TRUE(e && m);
+    EXPECT_EQ(e->text(), QString::fromStdU16String(r.shown));
+    EXPECT_EQ(m->document()->toRawText(), QString::fromStdU16String(r.shown));
+    dlg.m_strPath = dlg.m_strMotd = "changed";
+    ASSERT_TRUE(dlg.UpdateData(true));
+    EXPECT_EQ(dlg.m_strPath, r.bytes);
+    EXPECT_EQ(dlg.m_strMotd, r.bytes);
+
+    // A letter typed at the end of each, before the text in the other.
+    e->setFocus();
+    e->end(false);
+    QTest::keyClick(e, Qt::Key_Z);
+    m->setFocus();
+    m->moveCursor(QTextCursor::Start);
+    QTest::keyClick(m, Qt::Key_Z);
+    ASSERT_TRUE(dlg.UpdateData(true));
+    if (r.bytes.size() < 10) EXPECT_EQ(dlg.m_strPath, r.bytes + "z");
+    else EXPECT_EQ(e->text(), QString::fromStdU16String(r.shown));  // a full edit takes nothing more
+    EXPECT_EQ(dlg.m_strMotd, "z" + r.bytes);
+    EXPECT_TRUE(boxes.Texts().empty());
+    dlg.DestroyWindow();
+  }
+}
+
+// A multi-line edit gives back its line breaks as they were set, CR LF, CR
+// or LF, and a line break typed into it as LF.
+TEST_F(FrameworkControls, MultiLineEditsGiveBackTheirLineBreaksAsSet) {
+  LinesDlg dlg;
+  dlg.m_strMotd = "one\r\ntwo\rthree\n\xA0" "four";
+  ASSERT_TRUE(dlg.Create());
+  auto* m = qobject_cast<QPlainTextEdit*>(dlg.ControlWidget(1065));
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->toPlainText().toStdU16String(), u"one\ntwo\nthree\n four");  // NBSP as Qt's plain text has it
+  ASSERT_TRUE(dlg.UpdateData(true));
+  EXPECT_EQ(dlg.m_strMotd, "one\r\ntwo\rthree\n\xA0" "four");
+  m->setFocus();
+  m->moveCursor(QTextCursor::End);
+  QTest::keyClick(m, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClick(m, Qt::Key_5);
+  ASSERT_TRUE(dlg.UpdateData(true));
+  EXPECT_EQ(dlg.m_strMotd, "one\r\ntwo\rthree\n\xA0" "four\n5");
+  dlg.DestroyWindow();
+}
+
+// Text pasted past a limit goes in as far as it fits, in whole characters,
+// counted in the bytes the text will have; a paste of which nothing fits
+// changes nothing.
+TEST_F(FrameworkControls, PastedTextTakesWhatFitsTheLimit) {
+  struct Row {
+    const char* what;
+    int id;
+    std::string before;
+    int cursor;  // -1: the whole text selected
+    std::u16string paste;
+    std::string after;
+  } rows[] = {
+      {"ASCII into an empty edit", 1026, "", 0, u"0123456789abc", "0123456789"},
+      {"two-byte letters", 1026, "abc", 3, u"éééééé", "abc\xC3\xA9\xC3\xA9\xC3\xA9"},
+      {"a four-byte character is not split", 1026, "abcdefg", 7, u"😀x", "abcdefg"},
+      {"into the middle", 1026, "abXY", 2, u"123456789", "ab123456XY"},
+      {"over a selection", 1026, "abcdefghij", -1, u"0123456789abc", "0123456789"},
+      {"next to stored Latin-1", 1026, "\xE9\xE9\xE9", 3, u"abcdefghij", "\xE9\xE9\xE9" "abcdefg"},
+      {"a line break first, then the limit", 1026, "", 0, u"abc\n0123456789", "abc"},
+      {"multi-line, ASCII", 1065, "", 0, u"0123456789abc", "0123456789"},
+      {"multi-line, three-byte characters", 1065, "ab", 2, u"€€€€", "ab\xE2\x82\xAC\xE2\x82\xAC"},
+      {"multi-line, nothing fits", 1065, "abcdefghi", 9, u"😀", "abcdefghi"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    LinesDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.Window()->show();
+    QWidget* w = dlg.ControlWidget(r.id);
+    fw::EditCtrl(std::make_shared<fw::WidgetRef>(fw::WidgetRef{w})).SetLimitText(10);
+    SetText(w, r.before);
+    QApplication::clipboard()->setText(QString::fromStdU16String(r.paste));
+    w->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      if (r.cursor < 0) e->selectAll();
+      else e->setCursorPosition(r.cursor);
+      e->paste();
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+      QTextCursor c = m->textCursor();
+      c.setPosition(r.cursor);
+      m->setTextCursor(c);
+      m->paste();
+    }
+    ASSERT_TRUE(dlg.UpdateData(true));
+    EXPECT_EQ(r.id == 1026 ? dlg.m_strPath : dlg.m_strMotd, r.after);
+    dlg.DestroyWindow();
+  }
 }
 
 // The Qt face of the three message-box forms, answered by pressing a button.

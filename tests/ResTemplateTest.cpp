@@ -130,7 +130,7 @@ TEST(ResTemplates, SpotChecksOfControls) {
        "Note: This is the minimum number of players on the server.\n"
        "If players join, bots will leave to reflect this number",
        205, 41, 203, 26, st::Center},
-      {132, 0, 1065, Ctl::Edit, "", 13, 199, 196, 58, st::Border | st::MultiLine | st::AutoHScroll},
+      {132, 0, 1065, Ctl::Edit, "", 13, 199, 196, 58, st::Border | st::MultiLine | st::AutoHScroll | st::NoQuote},
       {132, 3, 1059, Ctl::Edit, "", 55, 55, 62, 14, st::Border | st::TabStop | st::Number | st::Center},
       {132, 11, 1063, Ctl::Edit, "", 75, 133, 78, 15,
        st::Disabled | st::Border | st::TabStop | st::Password | st::AutoHScroll},

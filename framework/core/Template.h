@@ -55,6 +55,7 @@ inline constexpr unsigned TicksBoth = 1u << 18;     // slider: ticks on both sid
 inline constexpr unsigned ClipCentered = 1u << 19;  // animation
 inline constexpr unsigned RealSize = 1u << 20;      // picture at its own size
 inline constexpr unsigned NoBorder = 1u << 21;
+inline constexpr unsigned NoQuote = 1u << 22;       // edit: takes no double quote
 }  // namespace st
 
 struct ControlTemplate {

@@ -14,13 +14,20 @@ namespace fw {
 using detail::FromQ;
 using detail::ToQ;
 
+namespace {
+detail::EditRules* RulesOf(QLineEdit* e) {
+  return dynamic_cast<detail::EditRules*>(const_cast<QValidator*>(e->validator()));
+}
+}  // namespace
+
 void Wnd::SetWindowText(const std::string& text) {
   QWidget* w = Widget();
   if (!w) return;
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    e->setText(detail::FirstLine(ToQ(text)));  // a one-line edit holds one line
+    if (auto* rules = RulesOf(e)) rules->SetBytes(text);
+    else e->setText(ToQ(std::string_view(text).substr(0, text.find_first_of("\r\n"))));  // one line
   } else if (auto* m = dynamic_cast<detail::MultiLineEdit*>(w)) {
-    m->SetTextAsIs(ToQ(text));
+    m->SetBytes(text);
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
     b->setText(ToQ(text));
   } else if (auto* l = qobject_cast<QLabel*>(w)) {
@@ -35,7 +42,11 @@ void Wnd::SetWindowText(const std::string& text) {
 std::string Wnd::GetWindowText() const {
   QWidget* w = Widget();
   if (!w) return {};
-  if (auto* e = qobject_cast<QLineEdit*>(w)) return FromQ(e->text());
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    auto* rules = RulesOf(e);
+    return rules ? rules->Bytes() : FromQ(e->text());
+  }
+  if (auto* m = dynamic_cast<detail::MultiLineEdit*>(w)) return m->Bytes();
   if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return FromQ(m->toPlainText());
   if (auto* b = qobject_cast<QAbstractButton*>(w)) return FromQ(b->text());
   if (auto* l = qobject_cast<QLabel*>(w)) return FromQ(l->text());
@@ -55,8 +66,7 @@ int ButtonCtrl::GetCheck() const {
 void EditCtrl::SetLimitText(int bytes) {
   QWidget* w = Widget();
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    if (auto* rules = dynamic_cast<detail::EditRules*>(const_cast<QValidator*>(e->validator())))
-      rules->SetLimit(bytes);
+    if (auto* rules = RulesOf(e)) rules->SetLimit(bytes);
   } else if (auto* m = dynamic_cast<detail::MultiLineEdit*>(w)) {
     m->SetLimit(bytes);
   }

@@ -10,7 +10,11 @@
 //   m_display.SetWindowText("12");
 //   m_slider.SetRange(0, 4); m_slider.SetPos(2); int p = m_slider.GetPos();
 //
-// Texts are UTF-8; a length counts bytes. List boxes are fw::ListBox models
+// Texts are bytes, UTF-8 or not: an edit shows them as ToQ does (valid UTF-8
+// as itself, any other byte as its Windows-1252 character) and gives back
+// exactly the bytes it was set with for every character the operator left
+// as it stood; what he types comes back as UTF-8. A length counts the bytes
+// the text will have. List boxes are fw::ListBox models
 // (framework/core/ListBox.h), the animation control is in AnimateCtrl.h. A
 // progress bar has no handle: the progress window moves it through
 // fw::ModelessWindow (framework/core/Modeless.h).
@@ -41,6 +45,8 @@ class Wnd {
 
   // Window text: a label, a button's text or an edit's contents. A one-line
   // edit never holds a line break: it takes the text up to the first CR or LF.
+  // The text is shown as set, past the edit's typing rules (a limit, digits
+  // only, no double quote).
   void SetWindowText(const std::string& text);
   std::string GetWindowText() const;
 
@@ -59,7 +65,8 @@ class ButtonCtrl : public Wnd {
 class EditCtrl : public Wnd {
  public:
   using Wnd::Wnd;
-  // Most bytes (UTF-8) that typing or pasting may bring the text to; 0 none.
+  // Most bytes that typing or pasting may bring the text to; 0 none. Pasted
+  // text past it goes in as far as it fits, in whole characters.
   void SetLimitText(int bytes);
 };
 

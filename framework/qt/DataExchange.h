@@ -25,8 +25,10 @@
 // tabs around; an optional sign and decimal digits; nothing else; 0 only when
 // the first character after the blanks is '0' (so "" fails); values beyond
 // the 32-bit range become the nearest bound. Filling shows "%d".
-// Text lengths count bytes of UTF-8. DdvMaxChars also limits the edit while
-// filling, so longer text cannot be typed or pasted in.
+// Text lengths count the bytes the text will have (Controls.h): a stored
+// value that fits is never refused. DdvMaxChars also limits the edit while
+// filling, so longer text cannot be typed, and of pasted text only what fits
+// goes in.
 #pragma once
 
 #include <memory>

@@ -166,13 +166,13 @@ bool Dialog::Impl::Build(QWidget* parentWidget, bool asChild) {
       }
       case Ctl::Edit: {
         if (c.style & st::MultiLine) {
-          auto* e = new detail::MultiLineEdit(client);
+          auto* e = new detail::MultiLineEdit(client, (c.style & st::NoQuote) != 0);
           e->setReadOnly((c.style & st::ReadOnly) != 0);
           if (!(c.style & st::Border)) e->setFrameStyle(QFrame::NoFrame);
           w = e;
         } else {
           auto* e = new QLineEdit(client);
-          e->setValidator(new detail::EditRules(e, (c.style & st::Number) != 0));
+          e->setValidator(new detail::EditRules(e, (c.style & st::Number) != 0, (c.style & st::NoQuote) != 0));
           if (c.style & st::Password) e->setEchoMode(QLineEdit::Password);
           e->setReadOnly((c.style & st::ReadOnly) != 0);
           if (c.style & st::ReadOnly) {

@@ -14,21 +14,184 @@
 
 namespace fw::detail {
 
-QString ToQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+namespace {
+
+// Windows-1252 from 0x80 to 0x9F; the five bytes it leaves open stay the C1
+// controls of the same number. From 0xA0 on it is Latin-1.
+constexpr char16_t kCp1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// The length (1 to 4) and code point of the valid UTF-8 sequence that starts
+// at b[i]; 0 when none does (a stray, overlong or surrogate form, or a cut
+// sequence).
+int Utf8At(std::string_view b, std::size_t i, char32_t& cp) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(b[k]); };
+  const unsigned lead = byte(i);
+  if (lead < 0x80) {
+    cp = lead;
+    return 1;
+  }
+  int len = 0;
+  unsigned lo = 0x80, hi = 0xBF;  // the second byte's range
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    len = 2;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    len = 3;
+    cp = lead & 0x0F;
+    if (lead == 0xE0) lo = 0xA0;
+    if (lead == 0xED) hi = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    len = 4;
+    cp = lead & 0x07;
+    if (lead == 0xF0) lo = 0x90;
+    if (lead == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (b.size() - i < static_cast<std::size_t>(len)) return 0;
+  for (int k = 1; k < len; ++k) {
+    const unsigned next = byte(i + k);
+    if (next < (k == 1 ? lo : 0x80u) || next > (k == 1 ? hi : 0xBFu)) return 0;
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  return len;
+}
+
+// What a multi-line edit holds as a line break: each of these breaks its
+// text into blocks, or (U+2028, Shift+Enter) a line within one.
+bool BreaksBlock(char32_t cp) {
+  return cp == u'\r' || cp == u'\n' || cp == 0x2028 || cp == 0x2029 || cp == 0xFDD0 || cp == 0xFDD1;
+}
+
+// Bytes as text (ToQ); at, when given, gets where each unit of the text
+// starts in the bytes, then the end. multiLine: every kind of line break,
+// CR LF as one, becomes '\n'.
+QString Decode(std::string_view b, bool multiLine, std::vector<std::size_t>* at) {
+  QString out;
+  out.reserve(static_cast<qsizetype>(b.size()));
+  if (at) {
+    at->clear();
+    at->reserve(b.size() + 1);
+  }
+  for (std::size_t i = 0; i < b.size();) {
+    char32_t cp = 0;
+    int len = Utf8At(b, i, cp);
+    if (len == 0) {
+      const auto byte = static_cast<unsigned char>(b[i]);
+      cp = byte < 0xA0 ? kCp1252[byte - 0x80] : byte;
+      len = 1;
+    }
+    if (multiLine && BreaksBlock(cp)) {
+      if (cp == u'\r' && i + 1 < b.size() && b[i + 1] == '\n') len = 2;
+      cp = u'\n';
+    }
+    if (cp > 0xFFFF) {
+      out += QChar(QChar::highSurrogate(cp));
+      out += QChar(QChar::lowSurrogate(cp));
+      if (at) at->insert(at->end(), 2, i);
+    } else {
+      out += QChar(static_cast<char16_t>(cp));
+      if (at) at->push_back(i);
+    }
+    i += static_cast<std::size_t>(len);
+  }
+  if (at) at->push_back(b.size());
+  return out;
+}
+
+bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
+
+// The longest head of text, in whole characters, whose UTF-8 takes at most
+// room bytes.
+QString FitUtf8(const QString& text, std::size_t room) {
+  std::size_t used = 0;
+  qsizetype i = 0;
+  while (i < text.size()) {
+    const char16_t c = text[i].unicode();
+    const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    const std::size_t bytes = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+    if (used + bytes > room) break;
+    used += bytes;
+    i += pair ? 2 : 1;
+  }
+  return text.left(i);
+}
+
+// The change from before to input (the cursor at pos, just after what came
+// in), cut down to what the edit admits (EditAdmits). before holds
+// beforeBytes bytes in the edit's field. False when the change is refused
+// whole; otherwise input and pos are what the edit now holds.
+bool Admit(const EditAdmits& admits, const QString& before, std::size_t beforeBytes, const TextBytes& bytes,
+           QString& input, int& pos) {
+  if (input == before) return true;
+  // The text after the cursor stood there before; what came in starts where
+  // the two texts first differ.
+  const qsizetype end = std::clamp<qsizetype>(pos, 0, input.size());
+  const qsizetype tail = input.size() - end;
+  const qsizetype maxFrom = std::min(end, std::max<qsizetype>(0, before.size() - tail));
+  qsizetype from = 0;
+  while (from < maxFrom && input[from] == before[from]) ++from;
+  if (from > 0 && input[from - 1].isHighSurrogate()) --from;  // never half a character
+  const QString head = input.left(from), rest = input.mid(end);
+  const QString arrived = input.mid(from, end - from);
+
+  QString in = arrived;
+  if (admits.oneLine) in.truncate(std::find_if(in.cbegin(), in.cend(), IsLineBreak) - in.cbegin());
+  if (admits.noQuote) in.remove(u'"');
+  if (admits.digitsOnly &&
+      std::any_of(in.cbegin(), in.cend(), [](QChar c) { return c < u'0' || c > u'9'; }))
+    return false;
+  if (admits.limit > 0) {
+    // A change that would pass the limit takes what fits; one that does not
+    // make the text longer is taken whole, as a text set past the limit can
+    // still be cut down.
+    const std::size_t cap = std::max(static_cast<std::size_t>(admits.limit), beforeBytes);
+    if (bytes.Of(head + in + rest).size() > cap) {
+      const std::size_t base = bytes.Of(head + rest).size();
+      in = FitUtf8(in, base < cap ? cap - base : 0);
+      while (!in.isEmpty() && bytes.Of(head + in + rest).size() > cap)
+        in.chop(in.size() > 1 && in.back().isLowSurrogate() ? 2 : 1);
+    }
+  }
+  if (!arrived.isEmpty() && in.isEmpty()) return false;  // nothing of it goes in
+  input = head + in + rest;
+  pos = static_cast<int>(from + in.size());
+  return true;
+}
+
+}  // namespace
+
+QString ToQ(std::string_view bytes) { return Decode(bytes, false, nullptr); }
 
 std::string FromQ(const QString& s) {
   QByteArray b = s.toUtf8();
   return std::string(b.constData(), static_cast<std::size_t>(b.size()));
 }
 
-int Utf8Bytes(const QString& s) { return static_cast<int>(s.toUtf8().size()); }
+// ---- TextBytes ----
 
-namespace {
-bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
-}  // namespace
+QString TextBytes::Set(std::string_view bytes, bool multiLine) {
+  bytes_.assign(bytes);
+  shown_ = Decode(bytes_, multiLine, &at_);
+  return shown_;
+}
 
-QString FirstLine(const QString& s) {
-  return s.left(std::find_if(s.cbegin(), s.cend(), IsLineBreak) - s.cbegin());
+std::string TextBytes::Of(const QString& text) const {
+  if (text == shown_) return bytes_;
+  const qsizetype n = shown_.size(), m = text.size();
+  qsizetype same = 0;  // units alike at the start
+  while (same < n && same < m && shown_[same] == text[same]) ++same;
+  if (same > 0 && shown_[same - 1].isHighSurrogate()) --same;
+  qsizetype end = 0;  // units alike at the end, after those
+  while (end < n - same && end < m - same && shown_[n - 1 - end] == text[m - 1 - end]) ++end;
+  if (end > 0 && shown_[n - end].isLowSurrogate()) --end;
+  std::string out(bytes_, 0, at_[same]);
+  out += FromQ(text.mid(same, m - same - end));
+  out.append(bytes_, at_[n - end]);
+  return out;
 }
 
 // ---- DialogWindow ----
@@ -92,74 +255,80 @@ void RadioButton::keyPressEvent(QKeyEvent* e) {
 
 // ---- EditRules ----
 
-namespace {
-int NonDigits(const QString& s) {
-  return static_cast<int>(std::count_if(s.begin(), s.end(), [](QChar c) { return c < u'0' || c > u'9'; }));
-}
-
-// The edit's text before this change held no line break, so every CR and LF
-// in input came with the text just inserted, which ends at the cursor pos.
-// Keeps what stood before the first break and what follows the insertion;
-// drops the rest of the inserted text. Text set whole has the cursor at its
-// end, so it keeps its first line.
-void CutAtLineBreak(QString& input, int& pos) {
-  const auto first = std::find_if(input.cbegin(), input.cend(), IsLineBreak);
-  if (first == input.cend()) return;
-  const qsizetype cut = first - input.cbegin();
-  const auto last = std::find_if(input.crbegin(), input.crend(), IsLineBreak);
-  const qsizetype afterLast = input.crend() - last;  // index just past the last break
-  const qsizetype keepFrom = pos >= afterLast && pos <= input.size() ? pos : input.size();
-  input = input.left(cut) + input.mid(keepFrom);
-  pos = static_cast<int>(cut);
-}
-}  // namespace
-
-EditRules::EditRules(QLineEdit* edit, bool digitsOnly) : QValidator(edit), digitsOnly_(digitsOnly) {
+EditRules::EditRules(QLineEdit* edit, bool digitsOnly, bool noQuote) : QValidator(edit), edit_(edit) {
+  admits_.digitsOnly = digitsOnly;
+  admits_.noQuote = noQuote;
   QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { Accept(t); });
   Accept(edit->text());
 }
 
+void EditRules::SetBytes(std::string_view bytes) {
+  const QString text = bytes_.Set(bytes.substr(0, bytes.find_first_of("\r\n")), false);
+  setting_ = true;
+  edit_->setText(text);
+  setting_ = false;
+  Accept(edit_->text());
+}
+
+std::string EditRules::Bytes() const { return bytes_.Of(edit_->text()); }
+
 void EditRules::Accept(const QString& text) {
-  lastBytes_ = Utf8Bytes(text);
-  lastNonDigits_ = NonDigits(text);
+  last_ = text;
+  lastBytes_ = bytes_.Of(text).size();
 }
 
 QValidator::State EditRules::validate(QString& input, int& pos) const {
-  CutAtLineBreak(input, pos);
-  if (digitsOnly_ && NonDigits(input) > lastNonDigits_) return Invalid;
-  int bytes = Utf8Bytes(input);
-  if (limit_ > 0 && bytes > limit_ && bytes > lastBytes_) return Invalid;
-  return Acceptable;
+  if (setting_) return Acceptable;
+  return Admit(admits_, last_, lastBytes_, bytes_, input, pos) ? Acceptable : Invalid;
 }
 
 // ---- MultiLineEdit ----
 
-MultiLineEdit::MultiLineEdit(QWidget* parent) : QPlainTextEdit(parent) {
+MultiLineEdit::MultiLineEdit(QWidget* parent, bool noQuote) : QPlainTextEdit(parent) {
+  admits_.oneLine = false;
+  admits_.noQuote = noQuote;
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setTabChangesFocus(true);
   QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] { OnChanged(); });
 }
 
-void MultiLineEdit::SetTextAsIs(const QString& text) {
+QString MultiLineEdit::Text() const {
+  // The raw text: the plain text would turn no-break spaces into blanks.
+  QString text = document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+  return text;
+}
+
+void MultiLineEdit::SetBytes(std::string_view bytes) { Show(bytes_.Set(bytes, true), -1); }
+
+std::string MultiLineEdit::Bytes() const { return bytes_.Of(Text()); }
+
+void MultiLineEdit::Show(const QString& text, int cursor) {
   setting_ = true;
   setPlainText(text);
-  last_ = text;
+  if (cursor >= 0) {
+    QTextCursor c = textCursor();
+    c.setPosition(std::min(cursor, static_cast<int>(text.size())));
+    setTextCursor(c);
+  }
   setting_ = false;
+  last_ = Text();
+  lastBytes_ = bytes_.Of(last_).size();
 }
 
 void MultiLineEdit::OnChanged() {
   if (setting_) return;
-  QString now = toPlainText();
-  int bytes = Utf8Bytes(now);
-  if (limit_ > 0 && bytes > limit_ && bytes > Utf8Bytes(last_)) {
-    int pos = std::max(0, textCursor().position() - static_cast<int>(now.size() - last_.size()));
-    SetTextAsIs(last_);
-    QTextCursor c = textCursor();
-    c.setPosition(std::min(pos, static_cast<int>(last_.size())));
-    setTextCursor(c);
+  const QString now = Text();
+  QString admitted = now;
+  int pos = textCursor().position();
+  if (!Admit(admits_, last_, lastBytes_, bytes_, admitted, pos)) {
+    // Refused whole: the text as it was, the cursor where the change began.
+    Show(last_, std::max(0, textCursor().position() - static_cast<int>(now.size() - last_.size())));
     return;
   }
+  if (admitted != now) return Show(admitted, pos);
   last_ = now;
+  lastBytes_ = bytes_.Of(now).size();
 }
 
 void MultiLineEdit::keyPressEvent(QKeyEvent* e) {

@@ -13,6 +13,7 @@
 #include <QValidator>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/core/ListBox.h"
@@ -57,41 +58,79 @@ class RadioButton : public QRadioButton {
   void keyPressEvent(QKeyEvent* e) override;
 };
 
-// Rules of a one-line edit. It never holds a line break: of inserted text
-// (typed, pasted, dropped) only the part before its first CR or LF goes in,
-// and the text after the insertion point stays. Then the typing rules:
-// digits only, and a limit in bytes of UTF-8. Text set by the program passes
-// those untouched, but the layer sets only its FirstLine; what the operator
-// types or pastes may not add a non-digit or pass the limit.
-class EditRules : public QValidator {
+// The bytes behind an edit's text, so that text nobody touched goes back
+// with exactly the bytes it was set with, UTF-8 or not. Set takes the bytes
+// and gives the text to show (ToQ; in a multi-line edit CR LF, CR and LF
+// each show as one line break, as the edit holds them). Of gives the bytes
+// of a text the edit holds: the bytes it was set with for what stands
+// unchanged before and after the part the operator changed, and UTF-8 for
+// that part.
+class TextBytes {
  public:
-  EditRules(QLineEdit* edit, bool digitsOnly);
-  State validate(QString& input, int& pos) const override;
-  void SetLimit(int bytes) { limit_ = bytes; }
-  void Accept(const QString& text);  // the text now in the edit
+  QString Set(std::string_view bytes, bool multiLine);
+  std::string Of(const QString& text) const;
 
  private:
-  bool digitsOnly_;
-  int limit_ = 0;
-  int lastBytes_ = 0;
-  int lastNonDigits_ = 0;
+  std::string bytes_;
+  QString shown_;
+  std::vector<std::size_t> at_;  // where each unit of shown_ starts in bytes_, then bytes_.size()
 };
 
-// Multi-line edit: the same byte limit; Enter goes to the dialog.
+// What an edit admits of the text that comes in (typed, pasted, dropped or
+// inserted): a one-line edit nothing from the first CR or LF on (the text
+// after the insertion point stays); an edit that takes no double quote none
+// of them; a digits-only edit no other character (the change is refused
+// whole); and under a limit in bytes, of text that would pass it, the part
+// that fits, cut at a character boundary (a change that adds nothing is
+// refused). Text the program sets passes untouched.
+struct EditAdmits {
+  bool oneLine = true;
+  bool digitsOnly = false;
+  bool noQuote = false;
+  int limit = 0;  // bytes; 0 for none
+};
+
+// A one-line edit: its rules and the bytes behind its text.
+class EditRules : public QValidator {
+ public:
+  EditRules(QLineEdit* edit, bool digitsOnly, bool noQuote);
+  State validate(QString& input, int& pos) const override;
+  void SetLimit(int bytes) { admits_.limit = bytes; }
+  void SetBytes(std::string_view bytes);  // as the program sets the text
+  std::string Bytes() const;              // the bytes of the text now in the edit
+
+ private:
+  void Accept(const QString& text);  // the text now in the edit
+  QLineEdit* edit_;
+  EditAdmits admits_;
+  TextBytes bytes_;
+  bool setting_ = false;
+  QString last_;
+  std::size_t lastBytes_ = 0;
+};
+
+// Multi-line edit: the same rules but line breaks; Enter goes to the dialog.
 class MultiLineEdit : public QPlainTextEdit {
  public:
-  explicit MultiLineEdit(QWidget* parent);
-  void SetLimit(int bytes) { limit_ = bytes; }
-  void SetTextAsIs(const QString& text);
+  MultiLineEdit(QWidget* parent, bool noQuote);
+  void SetLimit(int bytes) { admits_.limit = bytes; }
+  void SetBytes(std::string_view bytes);
+  std::string Bytes() const;
+  // The text as the edit holds it, every character as it stands (line
+  // breaks as '\n').
+  QString Text() const;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void OnChanged();
-  int limit_ = 0;
+  void Show(const QString& text, int cursor);
+  EditAdmits admits_;
+  TextBytes bytes_;
   bool setting_ = false;
   QString last_;
+  std::size_t lastBytes_ = 0;
 };
 
 // Shows a fw::ListBox model in a QListWidget and reports clicks back.
@@ -150,10 +189,11 @@ class AnimationView : public QWidget {
 
 // Reads an image resource (BMP with or without its file header, ICO, PNG...).
 QImage LoadImageResource(const char* type, int id);
-QString ToQ(const std::string& s);
+// Bytes as toolkit text: valid UTF-8 as itself, each byte outside valid
+// UTF-8 as its Windows-1252 character (the five bytes that code page leaves
+// open as the C1 controls of the same number), so every byte shows.
+QString ToQ(std::string_view bytes);
+// Toolkit text as UTF-8.
 std::string FromQ(const QString& s);
-int Utf8Bytes(const QString& s);
-// The text up to its first CR or LF: what a one-line edit takes of it.
-QString FirstLine(const QString& s);
 
 }  // namespace fw::detail
