@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -9,6 +8,7 @@
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
 #include "settings/Settings.h"
+#include "tests/support/ScriptText.h"
 #include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
@@ -16,6 +16,7 @@ namespace {
 
 using brix::test::FileExists;
 using brix::test::ReadFile;
+using brix::test::ScriptLines;
 using brix::test::TempDir;
 
 const char kBatError[] = "Cannot create server bat file\nMake sure game path exists";
@@ -176,25 +177,6 @@ TEST_F(ServerFiles, TextsWithoutTerminatorStayInsideTheirFields) {
   EXPECT_NE(cfg.find("\r\nset d1 \"map " + std::string(32, 'a') + " ; set nextmap vstr d2\"\r\n"
                      "set d2 \"map q3dm7 ; set nextmap vstr d1\"\r\n"),
             std::string::npos);
-}
-
-// The number of lines of a script when each of them ends in CR LF, holds no
-// other CR or LF (the last one included) and holds two double quotes or none;
-// -1 when that does not hold.
-int ScriptLines(const std::string& text) {
-  int lines = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find("\r\n", at);
-    if (end == std::string::npos) return -1;
-    if (text.find_first_of("\r\n", at) != end) return -1;
-    const auto quotes = std::count(text.begin() + static_cast<std::ptrdiff_t>(at),
-                                   text.begin() + static_cast<std::ptrdiff_t>(end), '"');
-    if (quotes != 0 && quotes != 2) return -1;
-    ++lines;
-    at = end + 2;
-  }
-  return lines;
 }
 
 // Values that would end their line or their quotes early, as a value holds

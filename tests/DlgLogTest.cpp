@@ -134,6 +134,31 @@ TEST_F(DlgLog, PlayersStatsStoresTheDirectoryAndRunsThePass) {
     EXPECT_TRUE(FileExists(logs.Path(page))) << page;
 }
 
+// A stored log directory whose name is not UTF-8 (Linux allows any byte)
+// comes back whole from the dialog left untouched, and the pages go there.
+TEST_F(DlgLog, PlayersStatsWritesIntoADirectoryWhoseNameIsNotUtf8) {
+  TempDir root;
+  const std::string logs = root.MakeDir("logs \xE9t\xE9 \x80\xFF");
+  ASSERT_LE(logs.size(), 127u);
+  brix::test::WriteFile(logs + "/a.log",
+                        "  0:00 InitGame: \\sv_hostname\\test\n"
+                        "  0:01 ClientUserinfoChanged: 0 n\\Alpha\\t\\1\n"
+                        "  0:01 ClientBegin: 0\n"
+                        "  5:00 Exit: Timelimit hit.\n");
+  fw::CopyText(g_settings.szLogDir, logs);
+  MainDlg main;
+  fw::MessageRecorder boxes;
+  fw::ModalScript script;
+  script.Ok();
+  main.OnPlayersStats();
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_EQ(std::string(g_settings.szLogDir), logs);
+  EXPECT_EQ(std::string(Stored().szLogDir), logs);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"pstats.htm written"});
+  for (const char* page : {"pstats.htm", "players.htm", "railers.htm", "rockets.htm", "clans.htm"})
+    EXPECT_TRUE(FileExists(logs + "/" + page)) << page;
+}
+
 TEST_F(DlgLog, PlayersStatsCancelStoresNothingAndRunsNoPass) {
   TempDir logs;
   logs.Write("a.log", "  0:00 InitGame: \\x\\y\n  1:00 Exit: Fraglimit hit.\n");

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QListWidget>
 #include <QSlider>
+#include <QTest>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "res/resource.h"
 #include "settings/Settings.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/ScriptText.h"
 #include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
@@ -34,15 +36,20 @@ namespace {
 
 using brix::test::FileExists;
 using brix::test::ReadFile;
+using brix::test::ScriptLines;
 using brix::test::TempDir;
 
 // The main dialog with its two handlers in reach; it needs no window.
 class MainDlg : public CBrixutilDlg {
  public:
+  using CBrixutilDlg::OnGamePath;
+  using CBrixutilDlg::OnPlayersStats;
   using CBrixutilDlg::OnSetupServer;
 };
 
 constexpr int kGeneral = 0, kMaps = 1, kDeathMatch = 2, kCtf = 3;
+// The lines of the mod CTF script with the three maps the fixture stores.
+constexpr int kModScriptLines = 36;
 
 class Sheet : public ::testing::Test {
  protected:
@@ -410,14 +417,170 @@ TEST_F(Sheet, LineBreaksNeverReachAScriptLine) {
     EXPECT_NE(cfg.find(line), std::string::npos) << line;
   // 4 heading lines, 14 settings, the two mod lines, the rotation of three
   // maps with its start and empty line, 11 settings: each ends in CR LF.
-  std::size_t lines = 0, at = 0;
-  for (std::size_t end; (end = cfg.find("\r\n", at)) != std::string::npos; at = end + 2) {
-    EXPECT_EQ(cfg.find_first_of("\r\n", at), end);
-    ++lines;
-  }
-  EXPECT_EQ(at, cfg.size());
-  EXPECT_EQ(lines, 36u);
+  EXPECT_EQ(ScriptLines(cfg), kModScriptLines);
   EXPECT_EQ(ReadFile(Bat()).find_first_of("\r\n"), std::string::npos);
+}
+
+// The five texts the script writes between double quotes take none in their
+// edits: a typed one is not entered, a pasted one is dropped, and the rest,
+// ';' included, goes in (the password edits are masked: nobody would see
+// one). A stored one shows as stored, goes back to config.dmc unchanged on
+// OK, and reaches the script as a single quote.
+TEST_F(Sheet, DoubleQuotesNeverEnterTheQuotedEdits) {
+  const int ids[] = {IDC_HOSTNAME, IDC_MOTD, IDC_PRIVATE_PASSWORD, IDC_RCON_PASSWORD, IDC_LOG_NAME};
+  fw::CopyText(g_settings.szHostName, "Q\"C;sets bp inj");
+  fw::CopyText(g_settings.szRconPassword, "a\"b;sets bq x");
+  Store();
+  const std::string stored = ReadFile(Dmc());
+  {
+    fw::ModalScript script;
+    QString host;
+    bool masked = false;
+    script.Run([&](fw::ModalHost& h) {
+      host = Text(h, IDC_HOSTNAME);
+      auto* rcon = qobject_cast<QLineEdit*>(h.Control(IDC_RCON_PASSWORD));
+      masked = rcon && rcon->echoMode() == QLineEdit::Password && rcon->text() == QStringLiteral("a\"b;sets bq x");
+    });
+    script.Ok();
+    main_.OnSetupServer();
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_EQ(host, QStringLiteral("Q\"C;sets bp inj"));
+    EXPECT_TRUE(masked);
+    EXPECT_EQ(ReadFile(Dmc()), stored);
+    const std::string cfg = ReadFile(Cfg());
+    EXPECT_EQ(ScriptLines(cfg), kModScriptLines);
+    for (const char* line : {"\r\nsv_hostname \"Q'C;sets bp inj\"\r\n", "\r\nrconpassword \"a'b;sets bq x\"\r\n"})
+      EXPECT_NE(cfg.find(line), std::string::npos) << line;
+  }
+
+  fw::ModalScript script;
+  std::vector<std::string> texts;
+  script.Run([&](fw::ModalHost& h) {
+    for (int id : ids) {
+      QWidget* w = h.Control(id);
+      ASSERT_NE(w, nullptr) << id;
+      w->setFocus();
+      if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+      if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->selectAll();
+      QTest::keyClicks(w, QStringLiteral("a\"b"));
+      QApplication::clipboard()->setText(QStringLiteral("\"c\";d\""));
+      QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+      auto* e = qobject_cast<QLineEdit*>(w);
+      texts.push_back((e ? e->text() : qobject_cast<QPlainTextEdit*>(w)->toPlainText()).toStdString());
+    }
+  });
+  script.Ok();
+  main_.OnSetupServer();
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_EQ(texts, std::vector<std::string>(std::size(ids), "abc;d"));
+  for (const char* field : {g_settings.szHostName, g_settings.szMotd, g_settings.szPrivatePassword,
+                            g_settings.szRconPassword, g_settings.szLogName})
+    EXPECT_STREQ(field, "abc;d");
+  EXPECT_EQ(ScriptLines(ReadFile(Cfg())), kModScriptLines);
+}
+
+// Stored texts of any bytes, as an 8-bit settings file written elsewhere
+// holds them, come back byte for byte from the sheet, the Game Path dialog
+// and the log-directory dialog left untouched, up to the full width of each
+// field; the script carries the same bytes.
+TEST_F(Sheet, StoredBytesComeBackUntouched) {
+  struct Form {
+    const char* what;
+    std::string bytes;  // "": each field filled to its limit
+  } forms[] = {
+      {"Latin-1 letters", "Caf\xE9 M\xFCller \xC6\xF8"},
+      {"0x80 to 0x9F", "\x80\x81\x8D\x8F\x90\x9D\x9F\x99"},
+      {"a broken UTF-8 pair", "a\xC3(b\xC3"},
+      {"a lone continuation byte", "\xA9x\x80"},
+      {"valid 2-, 3- and 4-byte UTF-8", "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+      {"each field full", ""},
+  };
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.what);
+    auto value = [&](std::size_t limit) { return f.bytes.empty() ? std::string(limit, '\xE9') : f.bytes; };
+    struct Field {
+      char* field;
+      std::size_t cap;
+      const char* line;
+    } fields[] = {
+        {g_settings.szHostName, sizeof g_settings.szHostName, "\r\nsv_hostname \""},
+        {g_settings.szLogName, 25, "\r\ng_log \""},  // the edit takes 24
+        {g_settings.szMotd, sizeof g_settings.szMotd, "\r\ng_motd \""},
+        {g_settings.szRconPassword, sizeof g_settings.szRconPassword, "\r\nrconpassword \""},
+        {g_settings.szPrivatePassword, sizeof g_settings.szPrivatePassword, "\r\nsv_privatePassword \""},
+    };
+    for (const Field& fd : fields) fw::CopyText(fd.field, fd.cap, value(fd.cap - 1));
+    fw::CopyText(g_settings.szGameDir, dir_.path());
+    fw::CopyText(g_settings.szLogDir, value(127));  // no such directory
+    Store();
+    const std::string stored = ReadFile(Dmc());
+
+    fw::MessageRecorder boxes;
+    fw::ModalScript script;
+    script.Ok();
+    main_.OnSetupServer();
+    EXPECT_EQ(ReadFile(Dmc()), stored) << "sheet";
+    const std::string cfg = ReadFile(Cfg());
+    for (const Field& fd : fields)
+      EXPECT_NE(cfg.find(fd.line + value(fd.cap - 1) + "\"\r\n"), std::string::npos) << fd.line + 2;
+
+    script.Ok();
+    main_.OnPlayersStats();
+    EXPECT_EQ(ReadFile(Dmc()), stored) << "log directory";
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"ERROR Cannot find any log files!"});
+
+    fw::CopyText(g_settings.szGameDir, value(127));
+    Store();
+    const std::string withGameDir = ReadFile(Dmc());
+    script.Ok();
+    main_.OnGamePath();
+    EXPECT_EQ(ReadFile(Dmc()), withGameDir) << "game path";
+    EXPECT_TRUE(script.Errors().empty());
+  }
+}
+
+// Pasted text longer than the room left goes in as far as it fits, in whole
+// characters: 31 bytes in the host name, 127 in the game path.
+TEST_F(Sheet, PastesTakeWhatFits) {
+  const QString twoByte(40, QChar(0xE9));  // é, two bytes each
+  struct Row {
+    const char* what;
+    QString paste;
+    std::string hostName;
+  } rows[] = {
+      {"40 ASCII letters", QString(40, u'h'), std::string(31, 'h')},
+      {"40 two-byte letters", twoByte, twoByte.left(15).toStdString()},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Store();
+    fw::ModalScript script;
+    script.Run([&](fw::ModalHost& h) {
+      auto* e = qobject_cast<QLineEdit*>(h.Control(IDC_HOSTNAME));
+      ASSERT_NE(e, nullptr);
+      e->setFocus();
+      e->selectAll();
+      QApplication::clipboard()->setText(r.paste);
+      QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    });
+    script.Ok();
+    main_.OnSetupServer();
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_EQ(std::string(g_settings.szHostName), r.hostName);
+  }
+  fw::ModalScript script;
+  script.Run([&](fw::ModalHost& h) {
+    auto* e = qobject_cast<QLineEdit*>(h.Control(IDC_PATH));
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    e->selectAll();
+    QApplication::clipboard()->setText(QString(200, u'p'));
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+  });
+  script.Ok();
+  main_.OnGamePath();
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_EQ(std::string(g_settings.szGameDir), std::string(127, 'p'));
 }
 
 // A CTF page that is never shown gives its values back as they came, a stored
