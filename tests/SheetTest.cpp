@@ -540,23 +540,31 @@ TEST_F(Sheet, StoredBytesComeBackUntouched) {
 }
 
 // Pasted text longer than the room left goes in as far as it fits, in whole
-// characters: 31 bytes in the host name, 127 in the game path.
+// characters (Ctrl+V over the whole text): 31 bytes in the host name, 127 in
+// the game path.
 TEST_F(Sheet, PastesTakeWhatFits) {
   const QString twoByte(40, QChar(0xE9));  // é, two bytes each
   struct Row {
     const char* what;
+    void (MainDlg::*open)();
+    int id;
     QString paste;
-    std::string hostName;
+    const char* field;
+    std::string stored;
   } rows[] = {
-      {"40 ASCII letters", QString(40, u'h'), std::string(31, 'h')},
-      {"40 two-byte letters", twoByte, twoByte.left(15).toStdString()},
+      {"host name, 40 ASCII letters", &MainDlg::OnSetupServer, IDC_HOSTNAME, QString(40, u'h'),
+       g_settings.szHostName, std::string(31, 'h')},
+      {"host name, 40 two-byte letters", &MainDlg::OnSetupServer, IDC_HOSTNAME, twoByte, g_settings.szHostName,
+       twoByte.left(15).toStdString()},
+      {"game path, 200 letters", &MainDlg::OnGamePath, IDC_PATH, QString(200, u'p'), g_settings.szGameDir,
+       std::string(127, 'p')},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     Store();
     fw::ModalScript script;
     script.Run([&](fw::ModalHost& h) {
-      auto* e = qobject_cast<QLineEdit*>(h.Control(IDC_HOSTNAME));
+      auto* e = qobject_cast<QLineEdit*>(h.Control(r.id));
       ASSERT_NE(e, nullptr);
       e->setFocus();
       e->selectAll();
@@ -564,23 +572,11 @@ TEST_F(Sheet, PastesTakeWhatFits) {
       QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
     });
     script.Ok();
-    main_.OnSetupServer();
+    (main_.*r.open)();
     EXPECT_TRUE(script.Errors().empty());
-    EXPECT_EQ(std::string(g_settings.szHostName), r.hostName);
+    EXPECT_EQ(std::string(r.field), r.stored);
+    fw::CopyText(g_settings.szGameDir, dir_.path());
   }
-  fw::ModalScript script;
-  script.Run([&](fw::ModalHost& h) {
-    auto* e = qobject_cast<QLineEdit*>(h.Control(IDC_PATH));
-    ASSERT_NE(e, nullptr);
-    e->setFocus();
-    e->selectAll();
-    QApplication::clipboard()->setText(QString(200, u'p'));
-    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
-  });
-  script.Ok();
-  main_.OnGamePath();
-  EXPECT_TRUE(script.Errors().empty());
-  EXPECT_EQ(std::string(g_settings.szGameDir), std::string(127, 'p'));
 }
 
 // A CTF page that is never shown gives its values back as they came, a stored
