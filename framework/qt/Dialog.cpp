@@ -15,7 +15,7 @@
 #include "framework/qt/App.h"
 #include "framework/qt/DataExchange.h"
 #include "framework/qt/DialogImpl.h"
-#include "framework/qt/ModalScript.h"
+#include "framework/qt/ModalLoop.h"
 
 namespace fw {
 
@@ -403,9 +403,8 @@ int Dialog::DoModal() {
   RunInitDialog();
   if (impl_->frame) {
     DialogHost host(*this);
-    ModalScript::RunModal(
-        *impl_->frame, host, [this] { return impl_->ended; }, [this] { EndDialog(kIdCancel); },
-        "dialog " + std::to_string(templateId_));
+    RunModal({*impl_->frame, host, [this] { return impl_->ended; }, [this] { EndDialog(kIdCancel); },
+              "dialog " + std::to_string(templateId_)});
   }
   int result = impl_->result;
   impl_->modal = false;
