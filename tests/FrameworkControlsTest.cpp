@@ -251,9 +251,7 @@ TEST_F(FrameworkControls, AnimationPlaysInALoop) {
   ASSERT_TRUE(dlg.Create());
   EXPECT_FALSE(dlg.m_anim.Open(999));  // no such clip
   ASSERT_TRUE(dlg.m_anim.Open(151));
-  EXPECT_EQ(dlg.m_anim.FrameCount(), 4);
   ASSERT_TRUE(dlg.m_anim.Play(0, -1, -1));
-  EXPECT_TRUE(dlg.m_anim.IsPlaying());
   // Frame f of the test clip is palette index f throughout, whose blue is f:
   // the middle of the control tells the frame shown.
   QWidget* view = dlg.ControlWidget(1111);
@@ -268,13 +266,15 @@ TEST_F(FrameworkControls, AnimationPlaysInALoop) {
     if (seen.empty() || seen.back() != f) seen.push_back(f);
   }
   ASSERT_GE(seen.size(), 6u);
+  for (int f : seen) EXPECT_LT(f, 4);  // one of the clip's four frames, never an empty control
   bool wrapped = false;
   for (std::size_t i = 1; i < seen.size(); ++i) {
     if (seen[i] < seen[i - 1]) wrapped = seen[i] == 0;
   }
   EXPECT_TRUE(wrapped);  // went past the last frame back to the first
   dlg.DestroyWindow();
-  EXPECT_FALSE(dlg.m_anim.IsPlaying());  // unbound now: answers false
+  EXPECT_FALSE(dlg.m_anim.Open(151));  // unbound now: does nothing
+  EXPECT_FALSE(dlg.m_anim.Play(0, -1, -1));
 }
 
 class LinesDlg : public fw::Dialog {
@@ -297,7 +297,7 @@ class LinesDlg : public fw::Dialog {
 // of inserted text only the part before its first CR or LF goes in (the text
 // after the insertion point stays), and text set whole keeps its first line.
 TEST_F(FrameworkControls, OneLineEditsKeepTheFirstLineOfWhatArrives) {
-  enum How { kSet, kSetDirect, kPaste, kCtrlV, kInsert };
+  enum How { kSet, kSetDirect, kPaste, kCtrlV, kInsert };  // kSet: through a handle, as the program does
   struct Row {
     const char* what;
     How how;
@@ -331,13 +331,13 @@ TEST_F(FrameworkControls, OneLineEditsKeepTheFirstLineOfWhatArrives) {
     dlg.Window()->show();
     auto* e = qobject_cast<QLineEdit*>(dlg.ControlWidget(r.id));
     ASSERT_NE(e, nullptr);
-    dlg.SetDlgItemText(r.id, r.before);
+    e->setText(QString::fromUtf8(r.before));
     e->setFocus();
     if (r.cursor < 0) e->selectAll();
     else e->setCursorPosition(r.cursor);
     const QString q = QString::fromStdString(r.text);
     switch (r.how) {
-      case kSet: dlg.SetDlgItemText(r.id, r.text); break;
+      case kSet: fw::Wnd(std::make_shared<fw::WidgetRef>(fw::WidgetRef{e})).SetWindowText(r.text); break;
       case kSetDirect: e->setText(q); break;
       case kPaste: QApplication::clipboard()->setText(q); e->paste(); break;
       case kCtrlV: QApplication::clipboard()->setText(q); QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier); break;

@@ -153,9 +153,9 @@ TEST_F(FrameworkDialog, ExchangeStopsAtTheFirstFailure) {
   fw::MessageRecorder boxes;
   EditDlg dlg;
   ASSERT_TRUE(dlg.Create());
-  dlg.SetDlgItemText(1026, "new");
-  dlg.SetDlgItemText(1059, "500");
-  dlg.SetDlgItemText(1065, "later");
+  qobject_cast<QLineEdit*>(dlg.ControlWidget(1026))->setText(QStringLiteral("new"));
+  qobject_cast<QLineEdit*>(dlg.ControlWidget(1059))->setText(QStringLiteral("500"));
+  qobject_cast<QPlainTextEdit*>(dlg.ControlWidget(1065))->setPlainText(QStringLiteral("later"));
   qobject_cast<QAbstractButton*>(dlg.ControlWidget(1095))->setChecked(true);
   EXPECT_FALSE(dlg.UpdateData(true));
   EXPECT_EQ(dlg.m_strPath, "new");  // before the failure: read

@@ -467,11 +467,7 @@ bool Dialog::UpdateData(bool save) {
 
 QWidget* Dialog::Window() const { return impl_->window.data(); }
 
-Wnd Dialog::GetDlgItem(int id) const { return Wnd(impl_->Ref(id)); }
-
 QWidget* Dialog::ControlWidget(int id) const { return impl_->Control(id); }
-
-void Dialog::SetDlgItemText(int id, const std::string& text) { GetDlgItem(id).SetWindowText(text); }
 
 void Dialog::GotoDlgCtrl(int id) {
   QWidget* w = impl_->Control(id);

@@ -82,11 +82,9 @@ class Dialog : public CmdTarget {
   // The dialog's top-level window, or nullptr when none exists.
   QWidget* Window() const;
   bool HasWindow() const { return Window() != nullptr; }
-  // Handle to a control; unbound when the id is unknown or no window exists.
-  Wnd GetDlgItem(int id) const;
+  // The control's widget (object name: its id), or nullptr.
   QWidget* ControlWidget(int id) const;
 
-  void SetDlgItemText(int id, const std::string& text);
   void GotoDlgCtrl(int id);  // focus, with the text selected for an edit
 
   // The system menu, or nullptr when the template has none or no window
