@@ -29,6 +29,7 @@
 #include "framework/qt/Dialog.h"
 #include "tests/FrameworkTestRes.h"
 #include "tests/support/PaintWatch.h"
+#include "tests/support/ProgressWindows.h"
 
 namespace {
 
@@ -127,10 +128,7 @@ TEST_F(FrameworkControls, ModelessWindowsFromTheFactory) {
   {
     std::unique_ptr<fw::ModelessWindow> w = fw::CreateModeless(904);
     ASSERT_NE(w, nullptr);
-    QProgressBar* bar = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top->isVisible() && top->windowTitle() == QStringLiteral("Reading Data"))
-        bar = top->findChild<QProgressBar*>(QStringLiteral("1080"));
+    QProgressBar* bar = brix::test::ReadingDataBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->minimum(), 0);
     EXPECT_EQ(bar->maximum(), 100);
@@ -142,8 +140,7 @@ TEST_F(FrameworkControls, ModelessWindowsFromTheFactory) {
     EXPECT_EQ(bar->value(), 100);
     EXPECT_EQ(fw::CreateModeless(31337), nullptr);  // unknown template
   }
-  for (QWidget* top : QApplication::topLevelWidgets())
-    EXPECT_FALSE(top->isVisible() && top->windowTitle() == QStringLiteral("Reading Data"));
+  EXPECT_EQ(brix::test::ReadingDataWindow(), nullptr);
   fw::SetModelessFactory(nullptr);
   fw::SetMessageHandler(nullptr);
 }
@@ -153,18 +150,14 @@ TEST_F(FrameworkControls, ModelessWindowsFromTheFactory) {
 // and before it goes; after a pause the next move is drawn at once, with the
 // window's other pending paints.
 TEST_F(FrameworkControls, ProgressIsDrawnAtScreenRateAndAlwaysItsLastPosition) {
-  fw::InstallQtHandlers();
-  std::unique_ptr<brix::test::PaintWatch> barPaints;
+  brix::test::ProgressWindowWatch real;
   {
     std::unique_ptr<fw::ModelessWindow> w = fw::CreateModeless(904);
     ASSERT_NE(w, nullptr);
-    QWidget* top = nullptr;
-    for (QWidget* t : QApplication::topLevelWidgets())
-      if (t->isVisible() && t->windowTitle() == QStringLiteral("Reading Data")) top = t;
-    ASSERT_NE(top, nullptr);
-    auto* bar = top->findChild<QProgressBar*>(QStringLiteral("1080"));
-    ASSERT_NE(bar, nullptr);
-    barPaints = std::make_unique<brix::test::PaintWatch>(bar);
+    QWidget* top = real.Window();
+    QProgressBar* bar = real.Bar();
+    brix::test::PaintWatch* barPaints = real.Watch();
+    ASSERT_TRUE(top && bar && barPaints);
 
     for (int i = 0; i < 1000; ++i) w->SetProgress(1080, i % 101);  // ends at 90
     EXPECT_LT(barPaints->paints, 100);
@@ -198,9 +191,7 @@ TEST_F(FrameworkControls, ProgressIsDrawnAtScreenRateAndAlwaysItsLastPosition) {
 
     for (int pos = 21; pos <= 60; ++pos) w->SetProgress(1080, pos);
   }
-  EXPECT_EQ(barPaints->lastPainted, 60);  // drawn before the window went
-  fw::SetModelessFactory(nullptr);
-  fw::SetMessageHandler(nullptr);
+  EXPECT_EQ(real.Watch()->lastPainted, 60);  // drawn before the window went
 }
 
 TEST_F(FrameworkControls, AviClipReadsUncompressedEightBitClips) {
