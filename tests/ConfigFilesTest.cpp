@@ -8,11 +8,13 @@
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
 #include "settings/Settings.h"
+#include "tests/support/CrLfLines.h"
 #include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
+using brix::test::CrLfLines;
 using brix::test::FileExists;
 using brix::test::ReadFile;
 using brix::test::TempDir;
@@ -177,21 +179,6 @@ TEST_F(ServerFiles, TextsWithoutTerminatorStayInsideTheirFields) {
             std::string::npos);
 }
 
-// The number of lines of a script when each of them ends in CR LF and holds
-// no other CR or LF (the last one included); -1 when that does not hold.
-int ScriptLines(const std::string& text) {
-  int lines = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find("\r\n", at);
-    if (end == std::string::npos) return -1;
-    if (text.find_first_of("\r\n", at) != end) return -1;
-    ++lines;
-    at = end + 2;
-  }
-  return lines;
-}
-
 // Line breaks of every form, as a value holds them and as it is written: each
 // run of CR and LF becomes one blank, every other byte stays. Each value fits
 // the narrowest field, a password of 15 characters.
@@ -229,7 +216,7 @@ TEST_F(ServerFiles, LineBreaksInTextValuesNeverSplitAScriptLine) {
   };
   g_settings.nGameType = GAME_MOD_CTF;
   const std::string plain = Script("set g_gametype 4\r\n", true, "map q3dm1\r\n\r\n");
-  ASSERT_EQ(ScriptLines(plain), kModScriptLines);
+  ASSERT_EQ(CrLfLines(plain), kModScriptLines);
   for (const Field& fd : fields) {
     for (const BreakForm& form : kBreakForms) {
       SCOPED_TRACE(std::string(fd.what) + ", " + form.what);
@@ -239,7 +226,7 @@ TEST_F(ServerFiles, LineBreaksInTextValuesNeverSplitAScriptLine) {
 
       WriteServerFiles();
       const std::string cfg = Cfg("vexmoor");
-      EXPECT_EQ(ScriptLines(cfg), kModScriptLines);
+      EXPECT_EQ(CrLfLines(cfg), kModScriptLines);
       std::string expected = plain;
       const std::string old = "\r\n" + fd.line + fd.stored + "\"\r\n";
       ASSERT_NE(expected.find(old), std::string::npos);
@@ -284,7 +271,7 @@ TEST_F(ServerFiles, LineBreaksInMapNamesNeverSplitAScriptLine) {
     g_settings.nGameType = GAME_Q3_DM;
     WriteServerFiles();
     std::string cfg = Cfg("baseq3");
-    EXPECT_EQ(ScriptLines(cfg), 33);  // no mod lines; a rotation of two maps takes four lines
+    EXPECT_EQ(CrLfLines(cfg), 33);  // no mod lines; a rotation of two maps takes four lines
     EXPECT_EQ(cfg, Script("set g_gametype 0\r\n", false,
                           "set d1 \"map " + form.written + " ; set nextmap vstr d2\"\r\n"
                           "set d2 \"map q3dm7 ; set nextmap vstr d1\"\r\n"
@@ -292,7 +279,7 @@ TEST_F(ServerFiles, LineBreaksInMapNamesNeverSplitAScriptLine) {
     g_settings.nGameType = GAME_Q3_TOURNAMENT;
     WriteServerFiles();
     cfg = Cfg("baseq3");
-    EXPECT_EQ(ScriptLines(cfg), 30);  // one map line, no empty line after it
+    EXPECT_EQ(CrLfLines(cfg), 30);  // one map line, no empty line after it
     EXPECT_EQ(cfg, Script("set g_gametype 1\r\n", false, "map " + form.written + "\r\n"));
     EXPECT_EQ(fw::FieldText(g_mapList[0]), form.value);
   }

@@ -26,6 +26,7 @@
 #include "pages/Properties.h"
 #include "res/resource.h"
 #include "settings/Settings.h"
+#include "tests/support/CrLfLines.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
@@ -410,13 +411,7 @@ TEST_F(Sheet, LineBreaksNeverReachAScriptLine) {
     EXPECT_NE(cfg.find(line), std::string::npos) << line;
   // 4 heading lines, 14 settings, the two mod lines, the rotation of three
   // maps with its start and empty line, 11 settings: each ends in CR LF.
-  std::size_t lines = 0, at = 0;
-  for (std::size_t end; (end = cfg.find("\r\n", at)) != std::string::npos; at = end + 2) {
-    EXPECT_EQ(cfg.find_first_of("\r\n", at), end);
-    ++lines;
-  }
-  EXPECT_EQ(at, cfg.size());
-  EXPECT_EQ(lines, 36u);
+  EXPECT_EQ(brix::test::CrLfLines(cfg), 36);
   EXPECT_EQ(ReadFile(Bat()).find_first_of("\r\n"), std::string::npos);
 }
 
