@@ -8,9 +8,7 @@
 //   #include "res/resource.h"
 //   const fw::DialogTemplate* t = fw::FindDialogTemplate(IDD_BRIXSETUP);
 //
-// IDOK (1) and IDCANCEL (2) are the layer's (fw::kIdOk, fw::kIdCancel). The
-// progress dialog and its bar are also named IDD_READING_DATA / IDC_PROGRESS
-// in progress/ReadingDataDlg.h; the names here differ so both headers can meet.
+// IDOK (1) and IDCANCEL (2) are the layer's (fw::kIdOk, fw::kIdCancel).
 #pragma once
 
 // Dialog templates.

@@ -7,14 +7,19 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
 #include <QLineEdit>
+#include <QTest>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
 #include "app/brixutil.h"
 #include "app/brixutilDlg.h"
 #include "framework/core/MessageBox.h"
+#include "framework/core/Template.h"
 #include "framework/core/Text.h"
+#include "framework/qt/AviClip.h"
 #include "framework/qt/ModalScript.h"
 #include "framework/qt/SystemMenu.h"
 #include "res/resource.h"
@@ -50,6 +55,36 @@ bool Checked(fw::ModalHost& host, int id) {
   return b && b->isChecked();
 }
 
+// The frame of the AVI resource that an animation control shows (the clip
+// centred in the control, cut by its edges), or -1 when it shows none.
+int FrameShown(QWidget* view, int aviId) {
+  const fw::BinaryResource* r = fw::FindBinaryResource("AVI", aviId);
+  fw::AviClip clip;
+  if (!view || !r || !clip.Load(r->data, r->size)) return -1;
+  const QImage img = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const int w = clip.Width(), h = clip.Height();
+  const int ox = (img.width() - w) / 2, oy = (img.height() - h) / 2;
+  for (int f = 0; f < clip.FrameCount(); ++f) {
+    bool same = true;
+    for (int y = std::max(0, oy); same && y < std::min(img.height(), oy + h); ++y)
+      for (int x = std::max(0, ox); same && x < std::min(img.width(), ox + w); ++x)
+        same = (img.pixel(x, y) & 0xFFFFFFu) == (clip.Frame(f)[(y - oy) * w + (x - ox)] & 0xFFFFFFu);
+    if (same) return f;
+  }
+  return -1;
+}
+
+// The control plays that clip: it shows one of its frames, then another.
+bool PlaysClip(QWidget* view, int aviId) {
+  const int first = FrameShown(view, aviId);
+  for (int i = 0; first >= 0 && i < 2000; ++i) {
+    QTest::qWait(5);
+    const int now = FrameShown(view, aviId);
+    if (now != first) return now >= 0;
+  }
+  return false;
+}
+
 SettingsRecord StoredSettings(const std::string& dir) {
   SettingsRecord r{};
   std::string bytes = ReadFile(dir + "/config.dmc");
@@ -68,8 +103,7 @@ TEST_F(AppMainDlg, FirstStartInAWritableDirectory) {
     vexmoorTicked = Checked(host, IDC_VEXMOOR_CTF);
     othersClear = !Checked(host, IDC_QUAKE3_CTF) && !Checked(host, IDC_QUAKE3_TEAM_DM) &&
                   !Checked(host, IDC_QUAKE3_DM) && !Checked(host, IDC_QUAKE3_TOURNAMENT);
-    playing = dlg.m_animLeft.IsPlaying() && dlg.m_animRight.IsPlaying() && dlg.m_animLeft.FrameCount() == 11 &&
-              dlg.m_animRight.FrameCount() == 11;
+    playing = PlaysClip(host.Control(IDC_ANIM_LEFT), IDR_AVI_LEFT) && PlaysClip(host.Control(IDC_ANIM_RIGHT), IDR_AVI_RIGHT);
     parseDisabled = !host.Control(IDC_PARSE_DEMO)->isEnabled();
     EXPECT_EQ(host.Window()->windowTitle(), QStringLiteral("Vexmoor Capture the Flag"));
     if (QFontDatabase::hasFamily(QStringLiteral("Comic Neue"))) {

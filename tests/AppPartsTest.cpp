@@ -19,7 +19,7 @@
 #include "pages/readpak.h"
 #include "progress/ReadingDataDlg.h"
 #include "res/resource.h"
-#include "tests/support/PaintWatch.h"
+#include "tests/support/ProgressWindows.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempDir.h"
 
@@ -55,18 +55,13 @@ TEST(AppParts, ReplaceExtension) {
 TEST(AppParts, ReadingDataWindowShowsItsProgress) {
   brix::test::EnsureQtApp();
   fw::InstallQtHandlers();
-  auto findBar = []() -> QProgressBar* {
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top->isVisible() && top->windowTitle() == QStringLiteral("Reading Data"))
-        return top->findChild<QProgressBar*>(QStringLiteral("1080"));
-    return nullptr;
-  };
+  using brix::test::ReadingDataBar;
   {
     CReadingDataDlg dlg(nullptr);
-    EXPECT_EQ(findBar(), nullptr);  // no window before Create
+    EXPECT_EQ(ReadingDataBar(), nullptr);  // no window before Create
     ASSERT_TRUE(dlg.Create(IDD_READINGDATA, nullptr));
     ASSERT_TRUE(dlg.HasWindow());
-    QProgressBar* bar = findBar();
+    QProgressBar* bar = ReadingDataBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->value(), 0);
     dlg.m_progress.SetPos(45);
@@ -76,7 +71,7 @@ TEST(AppParts, ReadingDataWindowShowsItsProgress) {
     fw::FlushModeless();
     EXPECT_EQ(bar->value(), 100);
   }
-  EXPECT_EQ(findBar(), nullptr);  // gone with the object
+  EXPECT_EQ(ReadingDataBar(), nullptr);  // gone with the object
   fw::SetModelessFactory(nullptr);
   fw::SetMessageHandler(nullptr);
 }
@@ -110,25 +105,14 @@ TEST(AppParts, ScannerBarIsDrawnAtScreenRate) {
   }
   ASSERT_GT(positions.size(), 3000u);
 
-  fw::InstallQtHandlers();
-  fw::ModelessFactory qtWindows = fw::SetModelessFactory(nullptr);
-  std::unique_ptr<brix::test::PaintWatch> watch;
-  fw::SetModelessFactory([&](int templateId) {
-    std::unique_ptr<fw::ModelessWindow> w = qtWindows(templateId);
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top->isVisible() && top->windowTitle() == QStringLiteral("Reading Data"))
-        watch = std::make_unique<brix::test::PaintWatch>(
-            top->findChild<QProgressBar*>(QStringLiteral("1080")));
-    return w;
-  });
+  brix::test::ProgressWindowWatch real;
   fw::ListBox list(fw::ListBox::kSorted);
   ScanPakForMaps(path.c_str(), list);
   EXPECT_EQ(list.GetCount(), 3000);
-  ASSERT_NE(watch, nullptr);
-  EXPECT_LT(watch->paints, 100);
-  EXPECT_EQ(watch->lastPainted, positions.back());
-  fw::SetModelessFactory(nullptr);
-  fw::SetMessageHandler(nullptr);
+  EXPECT_EQ(real.windows, 1);
+  ASSERT_NE(real.Watch(), nullptr);
+  EXPECT_LT(real.Watch()->paints, 100);
+  EXPECT_EQ(real.Watch()->lastPainted, positions.back());
 }
 
 TEST(AppParts, AppMainNamesTheApplicationAndRunsTheMainDialog) {

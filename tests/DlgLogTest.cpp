@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QPointer>
-#include <QProgressBar>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -14,23 +11,20 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "app/brixutilDlg.h"
 #include "framework/core/MessageBox.h"
-#include "framework/core/Modeless.h"
 #include "framework/core/Text.h"
-#include "framework/qt/App.h"
 #include "framework/qt/ModalScript.h"
 #include "res/resource.h"
 #include "settings/Settings.h"
 #include "stats/DlgLog.h"
 #include "stats/LogReader.h"
 #include "stats/StatsHtml.h"
-#include "tests/support/PaintWatch.h"
+#include "tests/support/ProgressWindows.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
@@ -190,7 +184,7 @@ TEST_F(DlgLog, PlayersStatsOverADirectoryWithoutLogs) {
 // The layer's real "Reading Data" windows for one test, with boxes answered
 // OK without blocking; at each box it notes what the bar holds and what was
 // last painted of it.
-class RealProgressWindows {
+class RealProgressWindows : public brix::test::ProgressWindowWatch {
  public:
   struct Box {
     std::string text;
@@ -199,38 +193,16 @@ class RealProgressWindows {
   };
 
   RealProgressWindows() {
-    fw::InstallQtHandlers();
-    fw::ModelessFactory qtWindows = fw::SetModelessFactory(nullptr);
-    fw::SetModelessFactory([this, qtWindows](int templateId) {
-      std::unique_ptr<fw::ModelessWindow> w = qtWindows(templateId);
-      for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->windowTitle() == QStringLiteral("Reading Data"))
-          bar_ = top->findChild<QProgressBar*>(QStringLiteral("1080"));
-      if (bar_) watch_ = std::make_unique<brix::test::PaintWatch>(bar_);
-      ++windows;
-      return w;
-    });
     fw::SetMessageHandler([this](const fw::MessageRequest& r) {
       Box box{r.text};
-      if (bar_) box.value = bar_->value();
-      if (watch_) box.painted = watch_->lastPainted;
+      if (Bar()) box.value = Bar()->value();
+      if (Watch()) box.painted = Watch()->lastPainted;
       boxes.push_back(box);
       return static_cast<int>(fw::kIdOk);
     });
   }
-  ~RealProgressWindows() {
-    fw::SetModelessFactory(nullptr);
-    fw::SetMessageHandler(nullptr);
-  }
-  RealProgressWindows(const RealProgressWindows&) = delete;
-  RealProgressWindows& operator=(const RealProgressWindows&) = delete;
 
-  int windows = 0;
   std::vector<Box> boxes;
-
- private:
-  QPointer<QProgressBar> bar_;
-  std::unique_ptr<brix::test::PaintWatch> watch_;
 };
 
 // 23 games move the bar to 5, 10, ..., 100, 0, 5, 10; the pass then sets 100

@@ -8,7 +8,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <climits>
+#include <functional>
 
 #include "framework/core/MessageBox.h"
 #include "framework/qt/App.h"
@@ -16,6 +18,7 @@
 #include "framework/qt/Dialog.h"
 #include "framework/qt/FileDialog.h"
 #include "framework/qt/ModalScript.h"
+#include "framework/qt/PropertySheet.h"
 #include "framework/qt/SystemMenu.h"
 #include "tests/FrameworkTestRes.h"
 
@@ -150,9 +153,9 @@ TEST_F(FrameworkDialog, ExchangeStopsAtTheFirstFailure) {
   fw::MessageRecorder boxes;
   EditDlg dlg;
   ASSERT_TRUE(dlg.Create());
-  dlg.SetDlgItemText(1026, "new");
-  dlg.SetDlgItemText(1059, "500");
-  dlg.SetDlgItemText(1065, "later");
+  qobject_cast<QLineEdit*>(dlg.ControlWidget(1026))->setText(QStringLiteral("new"));
+  qobject_cast<QLineEdit*>(dlg.ControlWidget(1059))->setText(QStringLiteral("500"));
+  qobject_cast<QPlainTextEdit*>(dlg.ControlWidget(1065))->setPlainText(QStringLiteral("later"));
   qobject_cast<QAbstractButton*>(dlg.ControlWidget(1095))->setChecked(true);
   EXPECT_FALSE(dlg.UpdateData(true));
   EXPECT_EQ(dlg.m_strPath, "new");  // before the failure: read
@@ -342,6 +345,35 @@ TEST_F(FrameworkDialog, EscapeCloseAndAnEmptyScriptCancel) {
   }
   fw::Dialog unknown(12345);
   EXPECT_EQ(unknown.DoModal(), -1);
+}
+
+// With no script in force a dialog and a sheet run the program's own loop:
+// modal to the whole application, and ended by their OK button.
+TEST_F(FrameworkDialog, WithoutAScriptDialogsAndSheetsRunTheirOwnModalLoop) {
+  MainDlg dlg;
+  fw::PropertyPage page(902);
+  fw::PropertySheet sheet("Server Settings");
+  sheet.AddPage(&page);
+  struct Run {
+    std::function<QWidget*()> window;
+    std::function<int()> doModal;
+    std::function<void()> end;
+  } runs[] = {
+      {[&] { return dlg.Window(); }, [&] { return dlg.DoModal(); }, [&] { dlg.EndDialog(-2); }},
+      {[&] { return sheet.Window(); }, [&] { return sheet.DoModal(); }, [&] { sheet.EndDialog(-2); }},
+  };
+  for (const Run& r : runs) {
+    bool modal = false;
+    QTimer::singleShot(0, [&r, &modal] {
+      QWidget* win = r.window();
+      modal = win && QApplication::activeModalWidget() == win && win->isVisible();
+      if (auto* ok = win ? win->findChild<QAbstractButton*>(QString::number(fw::kIdOk)) : nullptr) ok->click();
+      if (win && win->isVisible()) r.end();  // the click did not end it: end it all the same
+    });
+    EXPECT_EQ(r.doModal(), fw::kIdOk);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(r.window(), nullptr);
+  }
 }
 
 TEST_F(FrameworkDialog, EnterAndEscapeKeysReachOkAndCancel) {

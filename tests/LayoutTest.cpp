@@ -39,13 +39,21 @@ bool Under(const std::string& rel, const std::string& room) {
 }
 
 // The project file an include names, relative to the root ("" for a header
-// of the system or of a library).
-std::string Resolve(const fs::path& root, const fs::path& file, const std::string& name) {
+// of the system or of a library). A quoted name is looked for beside the
+// including file first; both forms then search the include path, whose one
+// project directory is the root.
+std::string Resolve(const fs::path& root, const fs::path& file, const std::string& name, bool quoted) {
   std::error_code ec;
   const fs::path local = (file.parent_path() / name).lexically_normal();
-  if (fs::exists(local, ec)) return local.lexically_relative(root).generic_string();
-  if (fs::exists(root / name, ec)) return fs::path(name).lexically_normal().generic_string();
+  if (quoted && fs::is_regular_file(local, ec)) return local.lexically_relative(root).generic_string();
+  if (fs::is_regular_file(root / name, ec)) return fs::path(name).lexically_normal().generic_string();
   return "";
+}
+
+// Qt's headers by name: <QWidget>, <QtGlobal>, <QtWidgets/QDialog>.
+bool IsQtHeader(const std::string& name) {
+  auto upper = [&name](std::size_t i) { return i < name.size() && std::isupper(static_cast<unsigned char>(name[i])); };
+  return name.size() > 1 && name[0] == 'Q' && (upper(1) || (name[1] == 't' && upper(2)));
 }
 
 std::vector<std::string> Violations(const fs::path& root, const Room& room) {
@@ -62,12 +70,11 @@ std::vector<std::string> Violations(const fs::path& root, const Room& room) {
       if (!std::regex_search(line, m, kInclude)) continue;
       const std::string name = m[2];
       const std::string where = self + ":" + std::to_string(n) + ": " + name;
-      if (m[1] == "<") {
-        if (!room.qt && name.size() > 1 && name[0] == 'Q' && std::isupper(static_cast<unsigned char>(name[1])))
-          out.push_back(where + " (Qt outside framework/qt)");
+      if (!room.qt && IsQtHeader(name)) {
+        out.push_back(where + " (Qt outside framework/qt)");
         continue;
       }
-      const std::string target = Resolve(root, entry.path(), name);
+      const std::string target = Resolve(root, entry.path(), name, m[1] == "\"");
       if (target.empty()) continue;
       bool ok = false;
       for (const auto& allowed : room.allowed) ok = ok || Under(target, allowed);
@@ -102,6 +109,39 @@ TEST(Layout, SeesAnIncludeAgainstTheDirection) {
   EXPECT_EQ(found[0], "stats/Probe.cpp:2: app/brixutilDlg.h (stats may not include app/brixutilDlg.h)");
   EXPECT_EQ(found[1], "stats/Probe.cpp:3: ../pages/readpak.h (stats may not include pages/readpak.h)");
   EXPECT_EQ(found[2], "stats/Probe.cpp:4: QWidget (Qt outside framework/qt)");
+}
+
+// Angle brackets search the include path, the root among it: a project file
+// named that way is held to the direction as a quoted one, and Qt by any of
+// its header forms is seen. A name found only beside the file is not what
+// angle brackets include.
+TEST(Layout, SeesAnIncludeInAngleBracketsAgainstTheDirection) {
+  brix::test::TempDir tree;
+  tree.Write("app/brixutilDlg.h", "");
+  tree.Write("pages/readpak.h", "");
+  tree.Write("settings/Settings.h", "");
+  tree.Write("stats/app/brixutilDlg.h", "");
+  tree.Write("stats/Probe.cpp",
+             "#include <settings/Settings.h>\n"
+             "#include <app/brixutilDlg.h>\n"
+             "#  include <pages/readpak.h>\n"
+             "#include <QtWidgets/QDialog>\n"
+             "#include <QDialog>\n"
+             "#include <QtGlobal>\n"
+             "#include \"QLabel\"\n"
+             "#include <vector>\n"
+             "#include \"app/brixutilDlg.h\"\n");
+  const Room& stats = kRooms[6];
+  ASSERT_STREQ(stats.dir, "stats");
+  const std::vector<std::string> expected = {
+      "stats/Probe.cpp:2: app/brixutilDlg.h (stats may not include app/brixutilDlg.h)",
+      "stats/Probe.cpp:3: pages/readpak.h (stats may not include pages/readpak.h)",
+      "stats/Probe.cpp:4: QtWidgets/QDialog (Qt outside framework/qt)",
+      "stats/Probe.cpp:5: QDialog (Qt outside framework/qt)",
+      "stats/Probe.cpp:6: QtGlobal (Qt outside framework/qt)",
+      "stats/Probe.cpp:7: QLabel (Qt outside framework/qt)",
+  };
+  EXPECT_EQ(Violations(tree.path(), stats), expected);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 //   fw::DdxControl(dx, 1111, m_anim);            // bind in DoDataExchange
 //   m_anim.Open(151);                            // AVI resource 151
 //   m_anim.Play(0, -1, -1);                      // first..last, for ever
-//   m_anim.IsPlaying(); m_anim.FrameCount();     // what the control holds
 //
 // Clips are read by fw::AviClip (AviClip.h); a resource that is missing or
 // not such a clip makes Open fail and leaves the control empty.
@@ -22,8 +21,6 @@ class AnimateCtrl : public Wnd {
   // Plays frames from..to (to = -1: the last frame), repeat times
   // (-1: without end). Shows frame `from` at once.
   bool Play(int from, int to, int repeat);
-  bool IsPlaying() const;
-  int FrameCount() const;
 };
 
 }  // namespace fw

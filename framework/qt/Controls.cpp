@@ -114,14 +114,4 @@ bool AnimateCtrl::Play(int from, int to, int repeat) {
   return v && v->Play(from, to, repeat);
 }
 
-bool AnimateCtrl::IsPlaying() const {
-  auto* v = View(Widget());
-  return v && v->IsPlaying();
-}
-
-int AnimateCtrl::FrameCount() const {
-  auto* v = View(Widget());
-  return v ? v->FrameCount() : 0;
-}
-
 }  // namespace fw

@@ -1,9 +1,8 @@
 // Handles to the controls of a dialog.
 //
 // A control object is a dialog member that a data exchange binds to its
-// control (fw::DdxControl), or a handle fetched by id (Dialog::GetDlgItem).
-// Before it is bound, or after the dialog's window is gone, every call does
-// nothing and every query answers 0 / "" / false.
+// control (fw::DdxControl). Before it is bound, or after the dialog's window
+// is gone, every call does nothing and every query answers 0 / "" / false.
 //
 //   fw::EditCtrl m_display;                 // member of a page
 //   fw::DdxControl(dx, 1035, m_display);    // in DoDataExchange

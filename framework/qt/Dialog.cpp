@@ -15,7 +15,7 @@
 #include "framework/qt/App.h"
 #include "framework/qt/DataExchange.h"
 #include "framework/qt/DialogImpl.h"
-#include "framework/qt/ModalScript.h"
+#include "framework/qt/ModalLoop.h"
 
 namespace fw {
 
@@ -403,9 +403,8 @@ int Dialog::DoModal() {
   RunInitDialog();
   if (impl_->frame) {
     DialogHost host(*this);
-    ModalScript::RunModal(
-        *impl_->frame, host, [this] { return impl_->ended; }, [this] { EndDialog(kIdCancel); },
-        "dialog " + std::to_string(templateId_));
+    RunModal({*impl_->frame, host, [this] { return impl_->ended; }, [this] { EndDialog(kIdCancel); },
+              "dialog " + std::to_string(templateId_)});
   }
   int result = impl_->result;
   impl_->modal = false;
@@ -468,11 +467,7 @@ bool Dialog::UpdateData(bool save) {
 
 QWidget* Dialog::Window() const { return impl_->window.data(); }
 
-Wnd Dialog::GetDlgItem(int id) const { return Wnd(impl_->Ref(id)); }
-
 QWidget* Dialog::ControlWidget(int id) const { return impl_->Control(id); }
-
-void Dialog::SetDlgItemText(int id, const std::string& text) { GetDlgItem(id).SetWindowText(text); }
 
 void Dialog::GotoDlgCtrl(int id) {
   QWidget* w = impl_->Control(id);

@@ -20,8 +20,9 @@
 //   if (dlg.DoModal() == fw::kIdOk) use(dlg.m_strPath);
 //
 // DoModal builds the window, calls OnInitDialog (which fills the controls:
-// UpdateData(false)), runs until EndDialog, destroys the window and returns
-// the result (kIdOk / kIdCancel). The IDOK button, Enter without another
+// UpdateData(false)), runs it modally until EndDialog (fw::RunModal,
+// ModalLoop.h), destroys the window and returns the result (kIdOk /
+// kIdCancel). The IDOK button, Enter without another
 // default button, runs OnOK (UpdateData(true), then EndDialog(kIdOk) unless
 // the exchange failed); IDCANCEL, Escape and the close box run OnCancel.
 // Create() makes the window modeless instead; it lives until DestroyWindow
@@ -33,7 +34,8 @@
 // through OnCmdMsg. The system menu (GetSystemMenu) opens as a context menu
 // of the dialog (right click, or Alt+Space) and calls OnSysCommand.
 //
-// Tests drive modal dialogs through fw::ModalScript (ModalScript.h).
+// Tests drive modal dialogs through fw::ModalScript (ModalScript.h), which
+// hooks into that modal run.
 #pragma once
 
 #include <memory>
@@ -80,11 +82,9 @@ class Dialog : public CmdTarget {
   // The dialog's top-level window, or nullptr when none exists.
   QWidget* Window() const;
   bool HasWindow() const { return Window() != nullptr; }
-  // Handle to a control; unbound when the id is unknown or no window exists.
-  Wnd GetDlgItem(int id) const;
+  // The control's widget (object name: its id), or nullptr.
   QWidget* ControlWidget(int id) const;
 
-  void SetDlgItemText(int id, const std::string& text);
   void GotoDlgCtrl(int id);  // focus, with the text selected for an edit
 
   // The system menu, or nullptr when the template has none or no window

@@ -28,33 +28,31 @@ std::string Where(ModalHost& host) {
 }
 }  // namespace
 
-ModalScript::ModalScript() : previous_(CurrentScript()) { CurrentScript() = this; }
+ModalScript::ModalScript()
+    : previous_(CurrentScript()), previousHandler_(SetModalHandler([this](const ModalRun& run) { Drive(run); })) {
+  CurrentScript() = this;
+}
 
-ModalScript::~ModalScript() { CurrentScript() = previous_; }
+ModalScript::~ModalScript() {
+  SetModalHandler(std::move(previousHandler_));
+  CurrentScript() = previous_;
+}
 
 ModalScript* ModalScript::Current() { return CurrentScript(); }
 
-void ModalScript::RunModal(QDialog& window, ModalHost& host, const std::function<bool()>& ended,
-                           const std::function<void()>& cancel, const std::string& what) {
-  if (ended()) return;
-  ModalScript* script = Current();
-  if (!script) {
-    window.setWindowModality(Qt::ApplicationModal);
-    window.exec();
-    return;
-  }
-  script->opened_.push_back(host.TemplateId());
-  window.show();
+void ModalScript::Drive(const ModalRun& run) {
+  opened_.push_back(run.host.TemplateId());
+  run.window.show();
   QApplication::processEvents();
-  while (!ended()) {
-    if (script->actions_.empty()) {
-      script->AddError(what + " left open with no action queued");
-      cancel();
+  while (!run.ended()) {
+    if (actions_.empty()) {
+      AddError(run.what + " left open with no action queued");
+      run.cancel();
       return;
     }
-    Action action = std::move(script->actions_.front());
-    script->actions_.pop_front();
-    action(host);
+    Action action = std::move(actions_.front());
+    actions_.pop_front();
+    action(run.host);
     QApplication::processEvents();
   }
 }

@@ -2,16 +2,13 @@
 // modal loop.
 //
 // While a ModalScript is alive, DoModal of a dialog or sheet does not block:
-// it shows the window, then takes actions from the script's queue, one after
-// another, until the dialog ends. An action that opens a nested dialog lets
-// that dialog take the next actions. A dialog still open when the queue is
-// empty is cancelled and the fact is recorded in Errors(), so a test never
-// hangs. File dialogs take the queued file answers. Message boxes are seen
-// through fw::MessageRecorder (framework/core/MessageBox.h).
-//
-// Dialogs and sheets alike run their modal window through RunModal, which
-// is this seam with a script in force and the window's own modal loop
-// without one.
+// the script is the modal handler (ModalLoop.h), which shows the window, then
+// takes actions from the script's queue, one after another, until the dialog
+// ends. An action that opens a nested dialog lets that dialog take the next
+// actions. A dialog still open when the queue is empty is cancelled and the
+// fact is recorded in Errors(), so a test never hangs. File dialogs take the
+// queued file answers. Message boxes are seen through fw::MessageRecorder
+// (framework/core/MessageBox.h).
 //
 //   fw::ModalScript script;
 //   script.Command(32773)           // main dialog: Help, About
@@ -26,26 +23,9 @@
 #include <string>
 #include <vector>
 
-class QDialog;
-class QWidget;
+#include "framework/qt/ModalLoop.h"
 
 namespace fw {
-
-class Dialog;
-class PropertySheet;
-
-// What an action sees: the modal dialog or sheet that runs it.
-class ModalHost {
- public:
-  virtual ~ModalHost() = default;
-  virtual QWidget* Window() = 0;
-  // The control with that id: in the current page first for a sheet.
-  virtual QWidget* Control(int id) = 0;
-  virtual Dialog* AsDialog() { return nullptr; }
-  virtual PropertySheet* AsSheet() { return nullptr; }
-  // The template id of a dialog; 0 for a sheet.
-  virtual int TemplateId() { return 0; }
-};
 
 class ModalScript {
  public:
@@ -86,18 +66,14 @@ class ModalScript {
   // Template ids of the modal dialogs run, in order (0 for a sheet).
   const std::vector<int>& Opened() const { return opened_; }
 
-  // Layer side: runs a dialog's or sheet's built window modally until
-  // ended() holds (at once when it already does). Under a script the window
-  // is noted in Opened() (host.TemplateId()), shown and driven by the queued
-  // actions; when none is left, "<what> left open with no action queued" is
-  // noted and cancel() called. Without a script the window runs its own
-  // application-modal loop, which ends through QDialog::done.
-  static void RunModal(QDialog& window, ModalHost& host, const std::function<bool()>& ended,
-                       const std::function<void()>& cancel, const std::string& what);
   // Layer side: the next queued file answer; false for a cancel.
   bool TakeFileAnswer(std::string& path);
 
  private:
+  // The modal handler: notes the window in Opened() (host.TemplateId()),
+  // shows it and runs the queued actions until it ends; when none is left,
+  // "<what> left open with no action queued" is noted and the run cancelled.
+  void Drive(const ModalRun& run);
   void AddError(std::string error) { errors_.push_back(std::move(error)); }
 
   std::deque<Action> actions_;
@@ -105,6 +81,7 @@ class ModalScript {
   std::vector<std::string> errors_;
   std::vector<int> opened_;
   ModalScript* previous_;
+  ModalHandler previousHandler_;
 };
 
 }  // namespace fw

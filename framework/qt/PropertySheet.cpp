@@ -9,7 +9,7 @@
 #include "framework/core/MessageBox.h"
 #include "framework/core/Template.h"
 #include "framework/qt/DialogImpl.h"
-#include "framework/qt/ModalScript.h"
+#include "framework/qt/ModalLoop.h"
 #include "framework/qt/Widgets.h"
 
 namespace fw {
@@ -216,9 +216,8 @@ int PropertySheet::DoModal() {
   int start = startPage_ >= 0 && startPage_ < GetPageCount() ? startPage_ : 0;
   impl_->Activate(start);
   SheetHost host(*this);
-  ModalScript::RunModal(
-      *impl_->frame, host, [this] { return impl_->ended; }, [this] { EndDialog(kIdCancel); },
-      "sheet \"" + caption_ + "\"");
+  RunModal({*impl_->frame, host, [this] { return impl_->ended; }, [this] { EndDialog(kIdCancel); },
+            "sheet \"" + caption_ + "\""});
   int result = impl_->result;
   impl_->modal = false;
   impl_->Destroy();

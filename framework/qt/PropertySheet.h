@@ -23,7 +23,8 @@
 // OnCancel of every made page and end with kIdCancel. Apply is shown and
 // stays disabled. The buttons have the ids kIdOk, kIdCancel, kIdApplyNow.
 //
-// Tests drive modal sheets through fw::ModalScript (ModalScript.h), as
+// DoModal runs the sheet modally as a dialog runs (fw::RunModal,
+// ModalLoop.h); tests drive it through fw::ModalScript (ModalScript.h), as
 // dialogs.
 #pragma once
 

@@ -173,7 +173,6 @@ class AnimationView : public QWidget {
   bool Open(const unsigned char* data, std::size_t size);
   bool Play(int from, int to, int repeat);
   void Close();
-  bool IsPlaying() const { return timer_.isActive(); }
   int FrameCount() const { return static_cast<int>(frames_.size()); }
 
  protected:
