@@ -1,8 +1,8 @@
 // The "Server Settings" sheet through "Setup Server", on real widgets
 // (offscreen) driven by the layer's test seam: tabs per game type, OK and
 // Cancel with what they write or reload, the pages' prompts at their bounds,
-// the Maps page's caps, the Death Match display, the bot skill slider, and
-// line breaks in the General page's edits.
+// the Maps page's caps and its file dialog, the Death Match display, the bot
+// skill slider, and line breaks in the General page's edits.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -496,6 +496,37 @@ TEST_F(Sheet, MapsPageListsAddsAndDeletes) {
   EXPECT_EQ(Maps(), (std::vector<std::string>{"b", "c", "q3dm17", "q3dm17"}));
   LoadSettings();
   EXPECT_EQ(Maps(), (std::vector<std::string>{"b", "c", "q3dm17", "q3dm17"}));
+}
+
+// "Select Maps" with a path typed into the file dialog for a file that is
+// not on this machine: the dialog takes it, a map file's name is offered
+// without opening it, and a missing archive is reported by the scanner.
+TEST_F(Sheet, SelectMapsTakesATypedPathThatDoesNotExist) {
+  struct Row {
+    std::string typed;
+    std::vector<std::string> offered;
+    std::vector<std::string> boxes;
+  } rows[] = {
+      {dir_.Path("server/baseq3/maps/q3dm17.bsp"), {"q3dm17"}, {}},
+      {dir_.Path("server/baseq3/pak9.pk3"), {}, {"ERROR Cannot open file"}},
+  };
+  Store();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.typed);
+    ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(r.typed).parent_path()));
+    fw::MessageRecorder boxes;
+    fw::ModalScript script;
+    std::vector<std::string> offered;
+    script.SelectTab(kMaps).FileAnswer(r.typed).Click(IDC_SELECT_MAPS).Run([&](fw::ModalHost& host) {
+      auto* list = qobject_cast<QListWidget*>(host.Control(IDC_AVAILABLE_MAPS));
+      for (int i = 0; i < list->count(); ++i) offered.push_back(list->item(i)->text().toStdString());
+    });
+    script.Cancel();
+    main_.OnSetupServer();
+    EXPECT_TRUE(script.Errors().empty()) << script.Errors().front();
+    EXPECT_EQ(offered, r.offered);
+    EXPECT_EQ(boxes.Texts(), r.boxes);
+  }
 }
 
 // 130 names selected: Add takes the 128 lowest; the rotation keeps the first

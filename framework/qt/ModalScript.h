@@ -6,8 +6,10 @@
 // another, until the dialog ends. An action that opens a nested dialog lets
 // that dialog take the next actions. A dialog still open when the queue is
 // empty is cancelled and the fact is recorded in Errors(), so a test never
-// hangs. File dialogs take the queued file answers. Message boxes are seen
-// through fw::MessageRecorder (framework/core/MessageBox.h).
+// hangs. A file dialog is shown too: its queued file answer is typed into
+// the dialog's file name box and Enter pressed, and a name the dialog
+// refuses is recorded in Errors() and the dialog cancelled. Message boxes
+// are seen through fw::MessageRecorder (framework/core/MessageBox.h).
 //
 // Dialogs and sheets alike run their modal window through RunModal, which
 // is this seam with a script in force and the window's own modal loop
@@ -78,7 +80,8 @@ class ModalScript {
   ModalScript& Cancel();
   ModalScript& Run(Action action);
 
-  // Answers for the next file dialogs: a path (kIdOk) or a cancel.
+  // Answers for the next file dialogs: a path typed into the dialog (kIdOk
+  // when the dialog takes it) or a cancel.
   ModalScript& FileAnswer(std::string path);
   ModalScript& FileCancel();
 
@@ -96,6 +99,8 @@ class ModalScript {
                        const std::function<void()>& cancel, const std::string& what);
   // Layer side: the next queued file answer; false for a cancel.
   bool TakeFileAnswer(std::string& path);
+  // Layer side: records what went wrong in a window the script drove.
+  void NoteError(std::string error) { AddError(std::move(error)); }
 
  private:
   void AddError(std::string error) { errors_.push_back(std::move(error)); }
