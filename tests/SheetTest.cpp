@@ -1,8 +1,9 @@
 // The "Server Settings" sheet through "Setup Server", on real widgets
 // (offscreen) driven by the layer's test seam: tabs per game type, OK and
 // Cancel with what they write or reload, the pages' prompts at their bounds,
-// the Maps page's caps and its file dialog, the Death Match display, the bot
-// skill slider, and line breaks in the General page's edits.
+// the page keys and a refused page change, the Maps page's caps and its
+// file dialog, the Death Match display, the bot skill slider, and line
+// breaks in the General page's edits.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QListWidget>
 #include <QSlider>
+#include <QTabBar>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -90,6 +92,41 @@ bool Checked(fw::ModalHost& host, int id) {
   auto* b = qobject_cast<QAbstractButton*>(host.Control(id));
   return b && b->isChecked();
 }
+
+QTabBar* Tabs(fw::ModalHost& host) { return host.Window()->findChild<QTabBar*>(); }
+
+// A key pressed in a widget, as the operator presses it.
+void PressKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  ASSERT_NE(w, nullptr);
+  QKeyEvent press(QEvent::KeyPress, key, mods);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods);
+  QApplication::sendEvent(w, &release);
+  QApplication::processEvents();
+}
+
+// Answers every message box with OK, noting its text and which tab the
+// sheet's tab bar shows while it is up.
+class PromptWatch {
+ public:
+  PromptWatch() {
+    previous_ = fw::SetMessageHandler([this](const fw::MessageRequest& r) {
+      texts.push_back(r.text);
+      tabWhileShown.push_back(tabs ? tabs->currentIndex() : -1);
+      return static_cast<int>(fw::kIdOk);
+    });
+  }
+  ~PromptWatch() { fw::SetMessageHandler(std::move(previous_)); }
+  PromptWatch(const PromptWatch&) = delete;
+  PromptWatch& operator=(const PromptWatch&) = delete;
+
+  QTabBar* tabs = nullptr;
+  std::vector<std::string> texts;
+  std::vector<int> tabWhileShown;
+
+ private:
+  fw::MessageHandler previous_;
+};
 
 TEST_F(Sheet, TabsFollowTheGameType) {
   const std::vector<std::string> four = {"General", "Maps", "Death Match", "Bot Setup"};
@@ -334,6 +371,104 @@ TEST_F(Sheet, PagePromptsAtTheirBounds) {
     g_settings = g_defaultSettings;
     fw::CopyText(g_settings.szGameDir, dir_.path());
   }
+}
+
+// Ctrl+Tab and Ctrl+PgDn turn one page on, Ctrl+Shift+Tab and Ctrl+PgUp
+// one back, round the tabs both ways, from whatever has the focus: a
+// one-line edit, the multi-line edit, a list box, a check box, a radio
+// button, a read-only edit, the slider, the tab bar. The control itself
+// takes nothing of the key.
+TEST_F(Sheet, PageKeysTurnOnePageFromAnyControl) {
+  struct Key {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int step;
+  } keys[] = {
+      {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
+      {"Ctrl+PgDn", Qt::Key_PageDown, Qt::ControlModifier, 1},
+      {"Ctrl+PgDn (keypad)", Qt::Key_PageDown, Qt::ControlModifier | Qt::KeypadModifier, 1},
+      {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+      {"Ctrl+Shift+Tab (as Tab)", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+      {"Ctrl+PgUp", Qt::Key_PageUp, Qt::ControlModifier, -1},
+  };
+  // Where the key is pressed on each page: first round, second round (0:
+  // the tab bar).
+  const int from[2][5] = {{IDC_MOTD, IDC_CURRENT_MAPS, IDC_NO_HEALTH, IDC_CAPTURE_LIMIT, IDC_BOT_SKILL},
+                          {IDC_HOSTNAME, 0, IDC_DMFLAGS_DISPLAY, IDC_GRAPPLE_NONE, IDC_MIN_PLAYERS}};
+  Store();
+  for (const Key& k : keys) {
+    SCOPED_TRACE(k.name);
+    fw::MessageRecorder boxes;
+    fw::ModalScript script;
+    std::vector<int> pages, tabs;
+    QString motd;
+    int thumb = -1, currentMap = -2;
+    script.SelectTab(kMaps).Run([&](fw::ModalHost& host) {
+      auto* list = qobject_cast<QListWidget*>(host.Control(IDC_CURRENT_MAPS));
+      list->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+    });
+    script.SelectTab(kGeneral).Run([&](fw::ModalHost& host) {
+      fw::PropertySheet* sheet = host.AsSheet();
+      for (int press = 0; press < 10; ++press) {
+        const int page = sheet->GetActiveIndex();
+        const int id = from[press / 5][page];
+        QWidget* w = id ? host.Control(id) : Tabs(host);
+        w->setFocus();
+        PressKey(w, k.key, k.mods);
+        pages.push_back(sheet->GetActiveIndex());
+        tabs.push_back(Tabs(host)->currentIndex());
+      }
+      motd = qobject_cast<QPlainTextEdit*>(PageOf<genflags>(host, kGeneral)->ControlWidget(IDC_MOTD))->toPlainText();
+      auto* slider = qobject_cast<QSlider*>(PageOf<botflags>(host, 4)->ControlWidget(IDC_BOT_SKILL));
+      thumb = slider ? slider->value() : -1;  // no slider: the page was never shown
+      currentMap = qobject_cast<QListWidget*>(PageOf<mapflags>(host, kMaps)->ControlWidget(IDC_CURRENT_MAPS))->currentRow();
+    });
+    script.Ok();
+    main_.OnSetupServer();
+    const std::vector<int> on = {1, 2, 3, 4, 0, 1, 2, 3, 4, 0}, back = {4, 3, 2, 1, 0, 4, 3, 2, 1, 0};
+    EXPECT_EQ(pages, k.step > 0 ? on : back);
+    EXPECT_EQ(tabs, pages);
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_EQ(motd.toStdString(), fw::FieldText(g_defaultSettings.szMotd));  // no tab typed in
+    EXPECT_EQ(thumb, 2);       // the slider did not take the PgUp / PgDn
+    EXPECT_EQ(currentMap, 1);  // nor the list
+    EXPECT_EQ(g_settings.nBotSkill, 2);
+  }
+}
+
+// With the Time Limit emptied, neither a page key nor a click on a tab
+// leaves the General page: each shows the prompt, and the General tab stays
+// the one drawn selected, while the prompt is up and after. Once the value
+// is valid, the same key turns the page.
+TEST_F(Sheet, ARefusedPageChangeKeepsThePageAndItsTab) {
+  Store();
+  PromptWatch prompts;
+  fw::ModalScript script;
+  std::vector<int> pagesAfter, tabsAfter;
+  auto note = [&](fw::ModalHost& host) {
+    pagesAfter.push_back(host.AsSheet()->GetActiveIndex());
+    tabsAfter.push_back(Tabs(host)->currentIndex());
+  };
+  script.Run([&](fw::ModalHost& host) { prompts.tabs = Tabs(host); }).SetText(IDC_TIME_LIMIT, "");
+  script.Run([&](fw::ModalHost& host) { PressKey(host.Control(IDC_TIME_LIMIT), Qt::Key_Tab, Qt::ControlModifier); })
+      .Run(note);
+  script.Run([&](fw::ModalHost& host) { PressKey(host.Control(IDC_MOTD), Qt::Key_PageUp, Qt::ControlModifier); })
+      .Run(note);
+  script.SelectTab(kMaps).Run(note);
+  script.SelectTab(4).Run(note);  // a page not made yet
+  script.Type(IDC_TIME_LIMIT, "30")
+      .Run([&](fw::ModalHost& host) { PressKey(host.Control(IDC_TIME_LIMIT), Qt::Key_Tab, Qt::ControlModifier); })
+      .Run(note)
+      .Ok();
+  main_.OnSetupServer();
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_EQ(prompts.texts, std::vector<std::string>(4, "Please enter an integer."));
+  EXPECT_EQ(prompts.tabWhileShown, std::vector<int>(4, kGeneral));
+  EXPECT_EQ(pagesAfter, (std::vector<int>{kGeneral, kGeneral, kGeneral, kGeneral, kMaps}));
+  EXPECT_EQ(tabsAfter, pagesAfter);
+  EXPECT_EQ(g_settings.nTimeLimit, 30);
 }
 
 TEST_F(Sheet, TextEditsTakeNoMoreThanTheirFields) {

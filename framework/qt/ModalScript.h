@@ -73,7 +73,8 @@ class ModalScript {
   ModalScript& Command(int id);
   // Chooses the item id of the dialog's system menu.
   ModalScript& SysCommand(unsigned id);
-  // Clicks tab index of a sheet (refused when the page does not validate).
+  // Clicks tab index of a sheet with the mouse (refused when the page does
+  // not validate).
   ModalScript& SelectTab(int index);
   // OK / Enter and Cancel / Escape of a dialog or sheet.
   ModalScript& Ok();
