@@ -15,7 +15,9 @@
 #include <QListWidget>
 #include <QSlider>
 #include <QTabBar>
+#include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -783,29 +785,69 @@ TEST_F(Sheet, DeathMatchShowsAndTogglesTheFlags) {
 }
 
 // The thumb stands at the skill (the nearer end for a stored value outside
-// 0..4); a move is saved with OK and dropped with Cancel.
+// 0..4). Only a move of the thumb changes the skill: opened and confirmed,
+// or touched by a key or click that moves nothing, the page gives back the
+// stored value, out of range or not, to g_settings, config.dmc and the
+// script; a move is saved with OK and dropped with Cancel.
 TEST_F(Sheet, BotSkillSlider) {
+  enum Touch { kNone, kKeyEnd, kKeyHome, kKeyLeft, kKeyRight, kThumbClick, kDrag };
   struct Row {
     std::int32_t stored;
-    int thumb;
-  } rows[] = {{2, 2}, {0, 0}, {4, 4}, {7, 4}, {-3, 0}};
+    Touch touch;
+    int thumb;  // where the thumb stands after the touch
+    std::int32_t saved;
+  } rows[] = {
+      {2, kNone, 2, 2},       {0, kNone, 0, 0},        {4, kNone, 4, 4},       {77, kNone, 4, 77},
+      {-3, kNone, 0, -3},     {77, kKeyEnd, 4, 77},    {-3, kKeyHome, 0, -3},  {77, kThumbClick, 4, 77},
+      {77, kKeyLeft, 3, 3},   {-3, kKeyRight, 1, 1},   {2, kKeyHome, 0, 0},    {77, kDrag, 4, 4},
+  };
   for (const Row& r : rows) {
+    const char* const touchNames[] = {"none", "End", "Home", "Left", "Right", "thumb click", "drag"};
+    SCOPED_TRACE(std::to_string(r.stored) + ", " + touchNames[r.touch]);
     g_settings.nBotSkill = r.stored;
     Store();
     fw::ModalScript script;
-    int thumb = -1, min = -1, max = -1;
+    int shown = -1, thumb = -1, min = -1, max = -1;
     script.SelectTab(4).Run([&](fw::ModalHost& host) {
       auto* slider = qobject_cast<QSlider*>(host.Control(IDC_BOT_SKILL));
-      thumb = slider->value();
+      shown = slider->value();
       min = slider->minimum();
       max = slider->maximum();
+      switch (r.touch) {
+        case kNone: break;
+        case kKeyEnd: PressKey(slider, Qt::Key_End); break;
+        case kKeyHome: PressKey(slider, Qt::Key_Home); break;
+        case kKeyLeft: PressKey(slider, Qt::Key_Left); break;
+        case kKeyRight: PressKey(slider, Qt::Key_Right); break;
+        case kThumbClick:  // pressed and let go where it stands
+          slider->setSliderDown(true);
+          slider->setSliderDown(false);
+          break;
+        case kDrag:  // away and back before letting go
+          slider->setSliderDown(true);
+          slider->triggerAction(QAbstractSlider::SliderSingleStepSub);
+          QApplication::processEvents();
+          slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+          QApplication::processEvents();
+          slider->setSliderDown(false);
+          break;
+      }
+      thumb = slider->value();
     });
-    script.Cancel();
+    script.Ok();
     main_.OnSetupServer();
-    EXPECT_EQ(thumb, r.thumb) << r.stored;
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_EQ(shown, std::clamp(r.stored, 0, 4));
     EXPECT_EQ(min, 0);
     EXPECT_EQ(max, 4);
-    EXPECT_EQ(g_settings.nBotSkill, r.stored);
+    EXPECT_EQ(thumb, r.thumb);
+    EXPECT_EQ(g_settings.nBotSkill, r.saved);
+    const std::string dmc = ReadFile(Dmc());
+    ASSERT_GE(dmc.size(), sizeof(SettingsRecord));
+    std::int32_t stored = 0;
+    std::memcpy(&stored, dmc.data() + offsetof(SettingsRecord, nBotSkill), sizeof stored);
+    EXPECT_EQ(stored, r.saved);
+    EXPECT_NE(ReadFile(Cfg()).find("\r\ng_spSkill \"" + std::to_string(r.saved) + "\"\r\n"), std::string::npos);
   }
 
   for (bool ok : {true, false}) {
