@@ -1,5 +1,7 @@
 #include "pages/botflags.h"
 
+#include <algorithm>
+
 #include "framework/qt/DataExchange.h"
 #include "res/resource.h"
 #include "settings/Settings.h"
@@ -22,11 +24,17 @@ bool botflags::OnInitDialog() {
   fw::PropertyPage::OnInitDialog();
   m_slider.SetRange(0, 4, false);
   m_slider.SetPos(g_settings.nBotSkill);  // clamped to the nearer end
-  m_nSkillPos = m_slider.GetPos();
   return true;
 }
 
 void botflags::OnHScroll(int code, int pos, int sliderId) {
-  if (sliderId == IDC_BOT_SKILL) m_nSkillPos = m_slider.GetPos();
+  // Only a move takes the thumb's position: the thumb standing where the
+  // skill puts it (a skill outside 0..4 at the nearer end) leaves the skill
+  // as it is, so opening the page, or a click or key that moves nothing,
+  // changes no setting.
+  if (sliderId == IDC_BOT_SKILL) {
+    const int thumb = m_slider.GetPos();
+    if (thumb != std::clamp(m_nSkillPos, 0, 4)) m_nSkillPos = thumb;
+  }
   fw::PropertyPage::OnHScroll(code, pos, sliderId);
 }

@@ -3,11 +3,13 @@
 // ("Easy" 0 .. "Hard" 4). The per-bot name, activity, team and position
 // controls are disabled and stored nowhere.
 //
-// The slider's position is the skill value. The page keeps it in
-// m_nSkillPos: from g_settings.nBotSkill when the page opens (a value outside
-// 0..4 at the nearer end), then after every move. The sheet's owner puts
-// nBotSkill into m_nSkillPos before the sheet runs and takes it back after
-// OK, so a move is saved with OK and dropped otherwise.
+// The slider's position is the skill value. The thumb shows
+// g_settings.nBotSkill when the page opens (a value outside 0..4 at the
+// nearer end). The sheet's owner puts nBotSkill into m_nSkillPos before the
+// sheet runs and takes it back after OK; the page changes m_nSkillPos only
+// when the operator moves the thumb away from where m_nSkillPos puts it. So
+// a move is saved with OK and dropped otherwise, and a stored skill outside
+// 0..4 survives the page unless the thumb is moved.
 #pragma once
 
 #include <string>
@@ -25,7 +27,7 @@ class botflags : public fw::PropertyPage {
   int m_nBotTeam = 0;      // 0 Red, 1 Blue
   int m_nBotPosition = 1;  // 0 Offense, 1 Defense, 2 Quad Control
   int m_nMinPlayers = 0;   // 0..128
-  int m_nSkillPos = 0;     // the slider's position, 0..4
+  int m_nSkillPos = 0;     // the skill: as stored, or the position moved to
 
  protected:
   void DoDataExchange(fw::DataExchange& dx) override;

@@ -430,14 +430,19 @@ TEST_F(FrameworkDialog, FileDialogFiltersAndQueuedAnswers) {
             (P{{"Quake 3 Paks (*.pk3)", "*.pk3"}, {"Maps (*.bsp)", "*.bsp"}}));
   EXPECT_EQ(fw::FileDialog::ParseFilter("Quake 3 Demos (*.dm3)|*.dm3||"), (P{{"Quake 3 Demos (*.dm3)", "*.dm3"}}));
   EXPECT_EQ(fw::FileDialog::ParseFilter(""), P{});
+  // Each answer is typed into the real dialog: a file that is not there is
+  // taken (no "file must exist"); a folder is opened, not returned.
   fw::ModalScript script;
-  script.FileAnswer("/tmp/a.pk3").FileCancel();
-  fw::FileDialog a("Maps (*.bsp)|*.bsp||"), b("Maps (*.bsp)|*.bsp||"), c;
+  script.FileAnswer("/no/such/folder/a.pk3").FileCancel().FileAnswer("/");
+  fw::FileDialog a("Maps (*.bsp)|*.bsp||"), b("Maps (*.bsp)|*.bsp||"), c, d;
   EXPECT_EQ(a.DoModal(), fw::kIdOk);
-  EXPECT_EQ(a.GetPathName(), "/tmp/a.pk3");
+  EXPECT_EQ(a.GetPathName(), "/no/such/folder/a.pk3");
   EXPECT_EQ(b.DoModal(), fw::kIdCancel);
   EXPECT_EQ(c.DoModal(), fw::kIdCancel);
-  EXPECT_EQ(script.Errors(), std::vector<std::string>{"file dialog opened with no answer queued"});
+  EXPECT_EQ(c.GetPathName(), "");
+  EXPECT_EQ(d.DoModal(), fw::kIdCancel);
+  EXPECT_EQ(script.Errors(),
+            (std::vector<std::string>{"file dialog did not take /", "file dialog opened with no answer queued"}));
 }
 
 }  // namespace

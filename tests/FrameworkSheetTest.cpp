@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QWheelEvent>
 
 #include "framework/core/MessageBox.h"
 #include "framework/qt/DataExchange.h"
@@ -153,6 +156,44 @@ TEST_F(FrameworkSheet, APageIsFilledAgainEachTimeItIsShown) {
       .Cancel();
   sheet.DoModal();
   EXPECT_EQ(sheet.a.fills, 2);
+  EXPECT_TRUE(script.Errors().empty());
+}
+
+// The ways the operator turns pages besides a click: the arrow keys on the
+// tabs (no wrap) and the page keys from inside a page (round the tabs);
+// every one of them validates first, and the wheel turns nothing.
+TEST_F(FrameworkSheet, KeysOnTheTabsAndInThePagesValidateFirst) {
+  Sheet sheet;
+  fw::MessageRecorder boxes;
+  fw::ModalScript script;
+  std::vector<int> pages;
+  auto tabs = [](fw::ModalHost& host) { return host.Window()->findChild<QTabBar*>(); };
+  auto note = [&](fw::ModalHost& host) {
+    EXPECT_EQ(tabs(host)->currentIndex(), host.AsSheet()->GetActiveIndex());
+    pages.push_back(host.AsSheet()->GetActiveIndex());
+  };
+  script.SetText(1059, "1000")
+      .Run([&](fw::ModalHost& host) { QTest::keyClick(tabs(host), Qt::Key_Right); })  // refused
+      .Run(note)
+      .SetText(1059, "5")
+      .Run([&](fw::ModalHost& host) {
+        QWheelEvent wheel(QPointF(5, 5), tabs(host)->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(tabs(host), &wheel);
+      })
+      .Run(note)
+      .Run([&](fw::ModalHost& host) { QTest::keyClick(tabs(host), Qt::Key_Right); })
+      .Run(note)
+      .Run([&](fw::ModalHost& host) { QTest::keyClick(tabs(host), Qt::Key_Right); })  // the last tab
+      .Run(note)
+      .Run([&](fw::ModalHost& host) { QTest::keyClick(host.Control(1006), Qt::Key_PageDown, Qt::ControlModifier); })
+      .Run(note)
+      .Run([&](fw::ModalHost& host) { QTest::keyClick(host.Control(1064), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); })
+      .Run(note)
+      .Ok();
+  EXPECT_EQ(sheet.DoModal(), fw::kIdOk);
+  EXPECT_EQ(pages, (std::vector<int>{0, 0, 1, 1, 0, 1}));
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Please enter an integer between 0 and 999."});
   EXPECT_TRUE(script.Errors().empty());
 }
 

@@ -1,8 +1,10 @@
 // The "Server Settings" sheet through "Setup Server", on real widgets
 // (offscreen) driven by the layer's test seam: tabs per game type, OK and
 // Cancel with what they write or reload, the pages' prompts at their bounds,
-// the Maps page's caps, the Death Match display, the bot skill slider, and
-// line breaks in the General page's edits.
+// the page keys and a refused page change, the Maps page's caps and its
+// file dialog, the Death Match display, the bot skill slider, and what the
+// General page's edits take and give back: line breaks, double quotes,
+// stored bytes of any kind, pastes past a limit.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,8 +15,11 @@
 #include <QPlainTextEdit>
 #include <QListWidget>
 #include <QSlider>
+#include <QTabBar>
 #include <QTest>
+#include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -97,6 +102,41 @@ bool Checked(fw::ModalHost& host, int id) {
   auto* b = qobject_cast<QAbstractButton*>(host.Control(id));
   return b && b->isChecked();
 }
+
+QTabBar* Tabs(fw::ModalHost& host) { return host.Window()->findChild<QTabBar*>(); }
+
+// A key pressed in a widget, as the operator presses it.
+void PressKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  ASSERT_NE(w, nullptr);
+  QKeyEvent press(QEvent::KeyPress, key, mods);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods);
+  QApplication::sendEvent(w, &release);
+  QApplication::processEvents();
+}
+
+// Answers every message box with OK, noting its text and which tab the
+// sheet's tab bar shows while it is up.
+class PromptWatch {
+ public:
+  PromptWatch() {
+    previous_ = fw::SetMessageHandler([this](const fw::MessageRequest& r) {
+      texts.push_back(r.text);
+      tabWhileShown.push_back(tabs ? tabs->currentIndex() : -1);
+      return static_cast<int>(fw::kIdOk);
+    });
+  }
+  ~PromptWatch() { fw::SetMessageHandler(std::move(previous_)); }
+  PromptWatch(const PromptWatch&) = delete;
+  PromptWatch& operator=(const PromptWatch&) = delete;
+
+  QTabBar* tabs = nullptr;
+  std::vector<std::string> texts;
+  std::vector<int> tabWhileShown;
+
+ private:
+  fw::MessageHandler previous_;
+};
 
 TEST_F(Sheet, TabsFollowTheGameType) {
   const std::vector<std::string> four = {"General", "Maps", "Death Match", "Bot Setup"};
@@ -341,6 +381,104 @@ TEST_F(Sheet, PagePromptsAtTheirBounds) {
     g_settings = g_defaultSettings;
     fw::CopyText(g_settings.szGameDir, dir_.path());
   }
+}
+
+// Ctrl+Tab and Ctrl+PgDn turn one page on, Ctrl+Shift+Tab and Ctrl+PgUp
+// one back, round the tabs both ways, from whatever has the focus: a
+// one-line edit, the multi-line edit, a list box, a check box, a radio
+// button, a read-only edit, the slider, the tab bar. The control itself
+// takes nothing of the key.
+TEST_F(Sheet, PageKeysTurnOnePageFromAnyControl) {
+  struct Key {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int step;
+  } keys[] = {
+      {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
+      {"Ctrl+PgDn", Qt::Key_PageDown, Qt::ControlModifier, 1},
+      {"Ctrl+PgDn (keypad)", Qt::Key_PageDown, Qt::ControlModifier | Qt::KeypadModifier, 1},
+      {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+      {"Ctrl+Shift+Tab (as Tab)", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+      {"Ctrl+PgUp", Qt::Key_PageUp, Qt::ControlModifier, -1},
+  };
+  // Where the key is pressed on each page: first round, second round (0:
+  // the tab bar).
+  const int from[2][5] = {{IDC_MOTD, IDC_CURRENT_MAPS, IDC_NO_HEALTH, IDC_CAPTURE_LIMIT, IDC_BOT_SKILL},
+                          {IDC_HOSTNAME, 0, IDC_DMFLAGS_DISPLAY, IDC_GRAPPLE_NONE, IDC_MIN_PLAYERS}};
+  Store();
+  for (const Key& k : keys) {
+    SCOPED_TRACE(k.name);
+    fw::MessageRecorder boxes;
+    fw::ModalScript script;
+    std::vector<int> pages, tabs;
+    QString motd;
+    int thumb = -1, currentMap = -2;
+    script.SelectTab(kMaps).Run([&](fw::ModalHost& host) {
+      auto* list = qobject_cast<QListWidget*>(host.Control(IDC_CURRENT_MAPS));
+      list->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+    });
+    script.SelectTab(kGeneral).Run([&](fw::ModalHost& host) {
+      fw::PropertySheet* sheet = host.AsSheet();
+      for (int press = 0; press < 10; ++press) {
+        const int page = sheet->GetActiveIndex();
+        const int id = from[press / 5][page];
+        QWidget* w = id ? host.Control(id) : Tabs(host);
+        w->setFocus();
+        PressKey(w, k.key, k.mods);
+        pages.push_back(sheet->GetActiveIndex());
+        tabs.push_back(Tabs(host)->currentIndex());
+      }
+      motd = qobject_cast<QPlainTextEdit*>(PageOf<genflags>(host, kGeneral)->ControlWidget(IDC_MOTD))->toPlainText();
+      auto* slider = qobject_cast<QSlider*>(PageOf<botflags>(host, 4)->ControlWidget(IDC_BOT_SKILL));
+      thumb = slider ? slider->value() : -1;  // no slider: the page was never shown
+      currentMap = qobject_cast<QListWidget*>(PageOf<mapflags>(host, kMaps)->ControlWidget(IDC_CURRENT_MAPS))->currentRow();
+    });
+    script.Ok();
+    main_.OnSetupServer();
+    const std::vector<int> on = {1, 2, 3, 4, 0, 1, 2, 3, 4, 0}, back = {4, 3, 2, 1, 0, 4, 3, 2, 1, 0};
+    EXPECT_EQ(pages, k.step > 0 ? on : back);
+    EXPECT_EQ(tabs, pages);
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_EQ(motd.toStdString(), fw::FieldText(g_defaultSettings.szMotd));  // no tab typed in
+    EXPECT_EQ(thumb, 2);       // the slider did not take the PgUp / PgDn
+    EXPECT_EQ(currentMap, 1);  // nor the list
+    EXPECT_EQ(g_settings.nBotSkill, 2);
+  }
+}
+
+// With the Time Limit emptied, neither a page key nor a click on a tab
+// leaves the General page: each shows the prompt, and the General tab stays
+// the one drawn selected, while the prompt is up and after. Once the value
+// is valid, the same key turns the page.
+TEST_F(Sheet, ARefusedPageChangeKeepsThePageAndItsTab) {
+  Store();
+  PromptWatch prompts;
+  fw::ModalScript script;
+  std::vector<int> pagesAfter, tabsAfter;
+  auto note = [&](fw::ModalHost& host) {
+    pagesAfter.push_back(host.AsSheet()->GetActiveIndex());
+    tabsAfter.push_back(Tabs(host)->currentIndex());
+  };
+  script.Run([&](fw::ModalHost& host) { prompts.tabs = Tabs(host); }).SetText(IDC_TIME_LIMIT, "");
+  script.Run([&](fw::ModalHost& host) { PressKey(host.Control(IDC_TIME_LIMIT), Qt::Key_Tab, Qt::ControlModifier); })
+      .Run(note);
+  script.Run([&](fw::ModalHost& host) { PressKey(host.Control(IDC_MOTD), Qt::Key_PageUp, Qt::ControlModifier); })
+      .Run(note);
+  script.SelectTab(kMaps).Run(note);
+  script.SelectTab(4).Run(note);  // a page not made yet
+  script.Type(IDC_TIME_LIMIT, "30")
+      .Run([&](fw::ModalHost& host) { PressKey(host.Control(IDC_TIME_LIMIT), Qt::Key_Tab, Qt::ControlModifier); })
+      .Run(note)
+      .Ok();
+  main_.OnSetupServer();
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_EQ(prompts.texts, std::vector<std::string>(4, "Please enter an integer."));
+  EXPECT_EQ(prompts.tabWhileShown, std::vector<int>(4, kGeneral));
+  EXPECT_EQ(pagesAfter, (std::vector<int>{kGeneral, kGeneral, kGeneral, kGeneral, kMaps}));
+  EXPECT_EQ(tabsAfter, pagesAfter);
+  EXPECT_EQ(g_settings.nTimeLimit, 30);
 }
 
 TEST_F(Sheet, TextEditsTakeNoMoreThanTheirFields) {
@@ -657,6 +795,37 @@ TEST_F(Sheet, MapsPageListsAddsAndDeletes) {
   EXPECT_EQ(Maps(), (std::vector<std::string>{"b", "c", "q3dm17", "q3dm17"}));
 }
 
+// "Select Maps" with a path typed into the file dialog for a file that is
+// not on this machine: the dialog takes it, a map file's name is offered
+// without opening it, and a missing archive is reported by the scanner.
+TEST_F(Sheet, SelectMapsTakesATypedPathThatDoesNotExist) {
+  struct Row {
+    std::string typed;
+    std::vector<std::string> offered;
+    std::vector<std::string> boxes;
+  } rows[] = {
+      {dir_.Path("server/baseq3/maps/q3dm17.bsp"), {"q3dm17"}, {}},
+      {dir_.Path("server/baseq3/pak9.pk3"), {}, {"ERROR Cannot open file"}},
+  };
+  Store();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.typed);
+    ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(r.typed).parent_path()));
+    fw::MessageRecorder boxes;
+    fw::ModalScript script;
+    std::vector<std::string> offered;
+    script.SelectTab(kMaps).FileAnswer(r.typed).Click(IDC_SELECT_MAPS).Run([&](fw::ModalHost& host) {
+      auto* list = qobject_cast<QListWidget*>(host.Control(IDC_AVAILABLE_MAPS));
+      for (int i = 0; i < list->count(); ++i) offered.push_back(list->item(i)->text().toStdString());
+    });
+    script.Cancel();
+    main_.OnSetupServer();
+    EXPECT_TRUE(script.Errors().empty()) << script.Errors().front();
+    EXPECT_EQ(offered, r.offered);
+    EXPECT_EQ(boxes.Texts(), r.boxes);
+  }
+}
+
 // 130 names selected: Add takes the 128 lowest; the rotation keeps the first
 // 64 of 131 entries; Delete of all 131 removes the 128 lowest; deleting
 // everything leaves an empty rotation. A name longer than a slot is cut.
@@ -776,29 +945,69 @@ TEST_F(Sheet, DeathMatchShowsAndTogglesTheFlags) {
 }
 
 // The thumb stands at the skill (the nearer end for a stored value outside
-// 0..4); a move is saved with OK and dropped with Cancel.
+// 0..4). Only a move of the thumb changes the skill: opened and confirmed,
+// or touched by a key or click that moves nothing, the page gives back the
+// stored value, out of range or not, to g_settings, config.dmc and the
+// script; a move is saved with OK and dropped with Cancel.
 TEST_F(Sheet, BotSkillSlider) {
+  enum Touch { kNone, kKeyEnd, kKeyHome, kKeyLeft, kKeyRight, kThumbClick, kDrag };
   struct Row {
     std::int32_t stored;
-    int thumb;
-  } rows[] = {{2, 2}, {0, 0}, {4, 4}, {7, 4}, {-3, 0}};
+    Touch touch;
+    int thumb;  // where the thumb stands after the touch
+    std::int32_t saved;
+  } rows[] = {
+      {2, kNone, 2, 2},       {0, kNone, 0, 0},        {4, kNone, 4, 4},       {77, kNone, 4, 77},
+      {-3, kNone, 0, -3},     {77, kKeyEnd, 4, 77},    {-3, kKeyHome, 0, -3},  {77, kThumbClick, 4, 77},
+      {77, kKeyLeft, 3, 3},   {-3, kKeyRight, 1, 1},   {2, kKeyHome, 0, 0},    {77, kDrag, 4, 4},
+  };
   for (const Row& r : rows) {
+    const char* const touchNames[] = {"none", "End", "Home", "Left", "Right", "thumb click", "drag"};
+    SCOPED_TRACE(std::to_string(r.stored) + ", " + touchNames[r.touch]);
     g_settings.nBotSkill = r.stored;
     Store();
     fw::ModalScript script;
-    int thumb = -1, min = -1, max = -1;
+    int shown = -1, thumb = -1, min = -1, max = -1;
     script.SelectTab(4).Run([&](fw::ModalHost& host) {
       auto* slider = qobject_cast<QSlider*>(host.Control(IDC_BOT_SKILL));
-      thumb = slider->value();
+      shown = slider->value();
       min = slider->minimum();
       max = slider->maximum();
+      switch (r.touch) {
+        case kNone: break;
+        case kKeyEnd: PressKey(slider, Qt::Key_End); break;
+        case kKeyHome: PressKey(slider, Qt::Key_Home); break;
+        case kKeyLeft: PressKey(slider, Qt::Key_Left); break;
+        case kKeyRight: PressKey(slider, Qt::Key_Right); break;
+        case kThumbClick:  // pressed and let go where it stands
+          slider->setSliderDown(true);
+          slider->setSliderDown(false);
+          break;
+        case kDrag:  // away and back before letting go
+          slider->setSliderDown(true);
+          slider->triggerAction(QAbstractSlider::SliderSingleStepSub);
+          QApplication::processEvents();
+          slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+          QApplication::processEvents();
+          slider->setSliderDown(false);
+          break;
+      }
+      thumb = slider->value();
     });
-    script.Cancel();
+    script.Ok();
     main_.OnSetupServer();
-    EXPECT_EQ(thumb, r.thumb) << r.stored;
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_EQ(shown, std::clamp(r.stored, 0, 4));
     EXPECT_EQ(min, 0);
     EXPECT_EQ(max, 4);
-    EXPECT_EQ(g_settings.nBotSkill, r.stored);
+    EXPECT_EQ(thumb, r.thumb);
+    EXPECT_EQ(g_settings.nBotSkill, r.saved);
+    const std::string dmc = ReadFile(Dmc());
+    ASSERT_GE(dmc.size(), sizeof(SettingsRecord));
+    std::int32_t stored = 0;
+    std::memcpy(&stored, dmc.data() + offsetof(SettingsRecord, nBotSkill), sizeof stored);
+    EXPECT_EQ(stored, r.saved);
+    EXPECT_NE(ReadFile(Cfg()).find("\r\ng_spSkill \"" + std::to_string(r.saved) + "\"\r\n"), std::string::npos);
   }
 
   for (bool ok : {true, false}) {

@@ -4,8 +4,10 @@
 //   if (dlg.DoModal() == fw::kIdOk) Scan(dlg.GetPathName());
 //
 // The filter lists pairs of a description and its patterns ("*.a;*.b"),
-// each part ended by '|', the whole by "||". While a fw::ModalScript is
-// active the dialog shows nothing and takes the next queued file answer.
+// each part ended by '|', the whole by "||". The dialog has no "file must
+// exist" rule: a typed path is returned whether or not the file is there
+// (an existing folder typed is opened instead). While a fw::ModalScript is
+// active the dialog types the next queued file answer into itself.
 #pragma once
 
 #include <string>
@@ -17,7 +19,7 @@ namespace fw {
 class FileDialog {
  public:
   explicit FileDialog(std::string filter = {}) : filter_(std::move(filter)) {}
-  int DoModal();  // kIdOk with a chosen existing file, else kIdCancel
+  int DoModal();  // kIdOk with a chosen or typed path, else kIdCancel
   const std::string& GetPathName() const { return path_; }
 
   // "Text (*.x)|*.x|All (*.*)|*.*||" -> {{"Text (*.x)", "*.x"}, ...}

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTabBar>
 
@@ -148,7 +149,13 @@ ModalScript& ModalScript::SelectTab(int index) {
     auto* tabs = win ? win->findChild<QTabBar*>() : nullptr;
     if (!host.AsSheet() || !tabs || index < 0 || index >= tabs->count())
       return AddError(Where(host) + ": no tab " + std::to_string(index));
-    tabs->setCurrentIndex(index);
+    const QPointF at = tabs->tabRect(index).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, tabs->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(tabs, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, tabs->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(tabs, &release);
   });
 }
 

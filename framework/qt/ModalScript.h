@@ -6,8 +6,10 @@
 // takes actions from the script's queue, one after another, until the dialog
 // ends. An action that opens a nested dialog lets that dialog take the next
 // actions. A dialog still open when the queue is empty is cancelled and the
-// fact is recorded in Errors(), so a test never hangs. File dialogs take the
-// queued file answers. Message boxes are seen through fw::MessageRecorder
+// fact is recorded in Errors(), so a test never hangs. A file dialog is shown
+// too: its queued file answer is typed into the dialog's file name box and
+// Enter pressed, and a name the dialog refuses is recorded in Errors() and
+// the dialog cancelled. Message boxes are seen through fw::MessageRecorder
 // (framework/core/MessageBox.h).
 //
 //   fw::ModalScript script;
@@ -51,14 +53,16 @@ class ModalScript {
   ModalScript& Command(int id);
   // Chooses the item id of the dialog's system menu.
   ModalScript& SysCommand(unsigned id);
-  // Clicks tab index of a sheet (refused when the page does not validate).
+  // Clicks tab index of a sheet with the mouse (refused when the page does
+  // not validate).
   ModalScript& SelectTab(int index);
   // OK / Enter and Cancel / Escape of a dialog or sheet.
   ModalScript& Ok();
   ModalScript& Cancel();
   ModalScript& Run(Action action);
 
-  // Answers for the next file dialogs: a path (kIdOk) or a cancel.
+  // Answers for the next file dialogs: a path typed into the dialog (kIdOk
+  // when the dialog takes it) or a cancel.
   ModalScript& FileAnswer(std::string path);
   ModalScript& FileCancel();
 
@@ -68,6 +72,8 @@ class ModalScript {
 
   // Layer side: the next queued file answer; false for a cancel.
   bool TakeFileAnswer(std::string& path);
+  // Layer side: records what went wrong in a window the script drove.
+  void NoteError(std::string error) { AddError(std::move(error)); }
 
  private:
   // The modal handler: notes the window in Opened() (host.TemplateId()),

@@ -1,10 +1,15 @@
 #include "framework/qt/PropertySheet.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <functional>
 
 #include "framework/core/MessageBox.h"
 #include "framework/core/Template.h"
@@ -33,21 +38,77 @@ bool PropertyPage::OnSetActive() {
 
 bool PropertyPage::OnKillActive() { return UpdateData(true); }
 
-struct PropertySheet::Impl : detail::WindowOwner {
+namespace {
+
+// The sheet's tab bar. A tab changes only when the sheet lets it: a click on
+// another tab, or an arrow key while the bar has the focus, asks the sheet
+// (onRequest), which validates the page being left and only then selects
+// the tab. So a refused tab is never drawn selected, not even while the
+// page's prompt is up. The wheel does not turn pages.
+class SheetTabBar : public QTabBar {
+ public:
+  using QTabBar::QTabBar;
+  std::function<void(int)> onRequest;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    const int index = tabAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && index >= 0 && index != currentIndex()) {
+      e->accept();
+      if (onRequest) onRequest(index);
+      return;
+    }
+    QTabBar::mousePressEvent(e);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    const bool arrow = e->key() == Qt::Key_Left || e->key() == Qt::Key_Right;
+    if (arrow && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      const int step = (e->key() == Qt::Key_Right) != isRightToLeft() ? 1 : -1;
+      const int index = currentIndex() + step;  // no wrap at either end
+      if (index >= 0 && index < count() && onRequest) onRequest(index);
+      return;
+    }
+    QTabBar::keyPressEvent(e);
+  }
+  void wheelEvent(QWheelEvent* e) override { e->ignore(); }
+};
+
+// The page keys of a sheet: +1 for Ctrl+Tab and Ctrl+PgDn, -1 for
+// Ctrl+Shift+Tab and Ctrl+PgUp, 0 for any other key.
+int PageKeyStep(const QKeyEvent& e) {
+  const Qt::KeyboardModifiers mods = e.modifiers() & ~Qt::KeypadModifier;
+  if (mods == Qt::ControlModifier) {
+    if (e.key() == Qt::Key_Tab || e.key() == Qt::Key_PageDown) return 1;
+    if (e.key() == Qt::Key_PageUp || e.key() == Qt::Key_Backtab) return -1;
+  }
+  if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && (e.key() == Qt::Key_Tab || e.key() == Qt::Key_Backtab))
+    return -1;
+  return 0;
+}
+
+}  // namespace
+
+struct PropertySheet::Impl : detail::WindowOwner, QObject {
   explicit Impl(PropertySheet& s) : self(s) {}
   ~Impl() override { Destroy(); }
 
   void Build(QWidget* parentWidget);
   void Destroy();
   void Activate(int index);
+  // The operator asks for another page (tab click, page key): the page being
+  // left validates first; when it refuses, nothing changes but its prompt.
+  void RequestPage(int index);
   void OnTabChanged(int index);
+  // Sees every key pressed in the sheet's window before its controls do, so
+  // the page keys work from any control.
+  bool eventFilter(QObject* watched, QEvent* e) override;
   void OnFrameCommand(int id) override { self.PressButton(id); }
   void OnCloseRequest() override { self.PressButton(kIdCancel); }
   void OnSystemMenu(const QPoint&) override {}
 
   PropertySheet& self;
   detail::DialogWindow* frame = nullptr;
-  QTabBar* tabs = nullptr;
+  SheetTabBar* tabs = nullptr;
   QStackedWidget* stack = nullptr;
   std::vector<QWidget*> holders;
   int active = -1;
@@ -65,9 +126,10 @@ void PropertySheet::Impl::Build(QWidget* parentWidget) {
   frame->setWindowTitle(ToQ(self.caption_));
   auto* layout = new QVBoxLayout(frame);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  tabs = new QTabBar(frame);
+  tabs = new SheetTabBar(frame);
   tabs->setObjectName(QStringLiteral("tabs"));
   tabs->setExpanding(false);
+  tabs->onRequest = [this](int index) { RequestPage(index); };
   stack = new QStackedWidget(frame);
   QSize biggest(0, 0);
   for (PropertyPage* page : self.pages_) {
@@ -98,10 +160,12 @@ void PropertySheet::Impl::Build(QWidget* parentWidget) {
   }
   layout->addLayout(buttons);
   QObject::connect(tabs, &QTabBar::currentChanged, tabs, [this](int i) { OnTabChanged(i); });
+  qApp->installEventFilter(this);
 }
 
 void PropertySheet::Impl::Destroy() {
   if (!frame) return;  // pages may be gone already: touch them only while shown
+  qApp->removeEventFilter(this);
   for (PropertyPage* page : self.pages_) {
     page->DestroyWindow();
     page->firstActive_ = true;
@@ -131,15 +195,36 @@ void PropertySheet::Impl::Activate(int index) {
   switching = false;
 }
 
-void PropertySheet::Impl::OnTabChanged(int index) {
-  if (switching || index == active || index < 0) return;
-  if (active >= 0 && !self.pages_[active]->OnKillActive()) {
-    switching = true;
-    tabs->setCurrentIndex(active);
-    switching = false;
-    return;
-  }
+void PropertySheet::Impl::RequestPage(int index) {
+  if (index == active || index < 0 || index >= static_cast<int>(self.pages_.size())) return;
+  if (active >= 0 && !self.pages_[active]->OnKillActive()) return;
+  // The focus in the page being left would fall on whatever follows it; it
+  // goes to the tabs, as after a click on them.
+  QWidget* focus = QApplication::focusWidget();
+  const bool focusInPage = focus && active >= 0 && holders[active]->isAncestorOf(focus);
   Activate(index);
+  if (focusInPage) tabs->setFocus(Qt::TabFocusReason);
+}
+
+void PropertySheet::Impl::OnTabChanged(int index) {
+  // Only Activate selects a tab; any other change of the bar is put back
+  // before it can be drawn and goes the operator's way.
+  if (switching || index == active || index < 0) return;
+  switching = true;
+  tabs->setCurrentIndex(active);
+  switching = false;
+  RequestPage(index);
+}
+
+bool PropertySheet::Impl::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::KeyPress || !frame || active < 0) return false;
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (!w || w->window() != frame) return false;
+  const int step = PageKeyStep(*static_cast<QKeyEvent*>(e));
+  if (step == 0) return false;
+  const int n = static_cast<int>(self.pages_.size());
+  RequestPage((active + step + n) % n);  // round the tabs, both ways
+  return true;
 }
 
 PropertySheet::PropertySheet(std::string caption, Dialog* parent, int startPage)

@@ -17,9 +17,13 @@
 // The page protocol: a page's window is made the first time its tab is shown
 // (OnInitDialog fills it); it is filled again each later time it is shown
 // (OnSetActive). Leaving a tab runs OnKillActive (UpdateData(true)); when
-// that fails the tab does not change. OK runs OnKillActive of the current
-// page, and when it passes OnOK of every page whose window was made, then
-// ends with kIdOk. Cancel, Escape and the close box validate nothing, run
+// that fails the page stays with its tab, and the tab asked for is never
+// drawn selected. The operator changes pages by a click on a tab, by the
+// arrow keys on the tabs, and from any control of the sheet by Ctrl+Tab or
+// Ctrl+PgDn (next) and Ctrl+Shift+Tab or Ctrl+PgUp (previous), round from
+// the last tab to the first and back; each way validates the same. OK runs
+// OnKillActive of the current page, and when it passes OnOK of every page
+// whose window was made, then ends with kIdOk. Cancel, Escape and the close box validate nothing, run
 // OnCancel of every made page and end with kIdCancel. Apply is shown and
 // stays disabled. The buttons have the ids kIdOk, kIdCancel, kIdApplyNow.
 //
