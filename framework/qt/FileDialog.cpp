@@ -2,13 +2,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QStringList>
 
 #include "framework/core/MessageBox.h"
-#include "framework/qt/ModalScript.h"
+#include "framework/qt/ModalLoop.h"
 #include "framework/qt/Widgets.h"
 
 namespace fw {
@@ -33,44 +30,6 @@ std::vector<std::pair<std::string, std::string>> FileDialog::ParseFilter(const s
   return out;
 }
 
-namespace {
-
-// Types the answer into the shown dialog's file name box and presses Enter,
-// as the operator does. A box the dialog raises meanwhile (it would refuse
-// the name) is closed and noted, so the script never waits on it. False
-// when the dialog did not take the name.
-bool TypeAnswer(QFileDialog& dlg, const QString& path, std::string& refusal) {
-  auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  if (!name) {
-    refusal = "file dialog has no file name box";
-    return false;
-  }
-  dlg.show();
-  QApplication::processEvents();
-  name->setFocus();
-  name->setText(path);
-  QMetaObject::invokeMethod(
-      &dlg,
-      [&dlg, &refusal] {
-        for (QMessageBox* box : dlg.findChildren<QMessageBox*>()) {
-          if (!box->isVisible()) continue;
-          refusal = "file dialog refused the name: " + detail::FromQ(box->text());
-          box->done(QMessageBox::Ok);
-        }
-      },
-      Qt::QueuedConnection);
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(name, &press);
-  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(name, &release);
-  QApplication::processEvents();
-  if (dlg.result() == QDialog::Accepted) return true;
-  if (refusal.empty()) refusal = "file dialog did not take " + detail::FromQ(path);
-  return false;
-}
-
-}  // namespace
-
 int FileDialog::DoModal() {
   path_.clear();
   QStringList filters;
@@ -92,17 +51,7 @@ int FileDialog::DoModal() {
   dlg.setOption(QFileDialog::DontUseNativeDialog);
   dlg.setNameFilters(filters);
 
-  if (ModalScript* script = ModalScript::Current()) {
-    std::string answer;
-    if (!script->TakeFileAnswer(answer)) return kIdCancel;
-    std::string refusal;
-    if (!TypeAnswer(dlg, detail::ToQ(answer), refusal)) {
-      script->NoteError(refusal);
-      return kIdCancel;
-    }
-  } else if (dlg.exec() != QDialog::Accepted) {
-    return kIdCancel;
-  }
+  if (!RunFileDialog(dlg)) return kIdCancel;
   const QStringList chosen = dlg.selectedFiles();
   if (chosen.isEmpty() || chosen.front().isEmpty()) return kIdCancel;
   path_ = detail::FromQ(chosen.front());

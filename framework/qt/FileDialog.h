@@ -6,8 +6,9 @@
 // The filter lists pairs of a description and its patterns ("*.a;*.b"),
 // each part ended by '|', the whole by "||". The dialog has no "file must
 // exist" rule: a typed path is returned whether or not the file is there
-// (an existing folder typed is opened instead). While a fw::ModalScript is
-// active the dialog types the next queued file answer into itself.
+// (an existing folder typed is opened instead). The dialog runs through
+// fw::RunFileDialog (ModalLoop.h); while a fw::ModalScript is alive, the
+// script types its next queued file answer into it.
 #pragma once
 
 #include <string>

@@ -1,12 +1,18 @@
 #include "framework/qt/ModalLoop.h"
 
 #include <QDialog>
+#include <QFileDialog>
 
 namespace fw {
 
 namespace {
 ModalHandler& Handler() {
   static ModalHandler handler;
+  return handler;
+}
+
+FileDialogHandler& FileHandler() {
+  static FileDialogHandler handler;
   return handler;
 }
 }  // namespace
@@ -26,6 +32,17 @@ void RunModal(const ModalRun& run) {
   }
   run.window.setWindowModality(Qt::ApplicationModal);
   run.window.exec();
+}
+
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {
+  FileDialogHandler previous = std::move(FileHandler());
+  FileHandler() = std::move(handler);
+  return previous;
+}
+
+bool RunFileDialog(QFileDialog& dialog) {
+  if (FileDialogHandler handler = FileHandler()) return handler(dialog);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace fw

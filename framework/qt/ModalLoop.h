@@ -6,7 +6,9 @@
 // windows take no input meanwhile, and EndDialog ends the loop through
 // QDialog::done. A modal handler, when one is installed, runs the window
 // instead of that loop; the test seam (fw::ModalScript, ModalScript.h)
-// installs one while it is alive, so a test never blocks.
+// installs one while it is alive, so a test never blocks. File dialogs
+// (FileDialog.h) run the same way, through RunFileDialog and a handler of
+// their own.
 //
 //   DialogHost host(*this);                       // a ModalHost of the dialog
 //   fw::RunModal({*frame, host, [this] { return ended; },
@@ -20,6 +22,7 @@
 #include <string>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 namespace fw {
@@ -60,5 +63,17 @@ ModalHandler SetModalHandler(ModalHandler handler);
 // Runs the built window modally until run.ended() holds; returns at once
 // when it already does (OnInitDialog may end a dialog).
 void RunModal(const ModalRun& run);
+
+// A file dialog's run: the handler gets the built dialog and returns true
+// when the dialog took a name.
+using FileDialogHandler = std::function<bool(QFileDialog&)>;
+
+// Installs the handler that runs every file dialog in place of its own loop
+// (nullptr: the own loop again); returns the previous one.
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
+
+// Runs the built file dialog: the handler when one is installed, else its
+// own modal loop. True when it was accepted.
+bool RunFileDialog(QFileDialog& dialog);
 
 }  // namespace fw

@@ -4,8 +4,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -19,27 +22,19 @@
 namespace fw {
 
 namespace {
-ModalScript*& CurrentScript() {
-  static ModalScript* current = nullptr;
-  return current;
-}
-
 std::string Where(ModalHost& host) {
   return host.AsSheet() ? "sheet" : "dialog " + std::to_string(host.TemplateId());
 }
 }  // namespace
 
 ModalScript::ModalScript()
-    : previous_(CurrentScript()), previousHandler_(SetModalHandler([this](const ModalRun& run) { Drive(run); })) {
-  CurrentScript() = this;
-}
+    : previousHandler_(SetModalHandler([this](const ModalRun& run) { Drive(run); })),
+      previousFileHandler_(SetFileDialogHandler([this](QFileDialog& d) { return AnswerFileDialog(d); })) {}
 
 ModalScript::~ModalScript() {
+  SetFileDialogHandler(std::move(previousFileHandler_));
   SetModalHandler(std::move(previousHandler_));
-  CurrentScript() = previous_;
 }
-
-ModalScript* ModalScript::Current() { return CurrentScript(); }
 
 void ModalScript::Drive(const ModalRun& run) {
   opened_.push_back(run.host.TemplateId());
@@ -58,15 +53,44 @@ void ModalScript::Drive(const ModalRun& run) {
   }
 }
 
-bool ModalScript::TakeFileAnswer(std::string& path) {
+bool ModalScript::AnswerFileDialog(QFileDialog& dlg) {
   if (files_.empty()) {
     AddError("file dialog opened with no answer queued");
     return false;
   }
-  auto [ok, p] = files_.front();
+  const auto [ok, path] = files_.front();
   files_.pop_front();
-  path = p;
-  return ok;
+  if (!ok) return false;
+  auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (!name) {
+    AddError("file dialog has no file name box");
+    return false;
+  }
+  dlg.show();
+  QApplication::processEvents();
+  name->setFocus();
+  name->setText(detail::ToQ(path));
+  // A box the dialog raises on Enter (it would refuse the name) is closed
+  // and noted, so the script never waits on it.
+  std::string refusal;
+  QMetaObject::invokeMethod(
+      &dlg,
+      [&dlg, &refusal] {
+        for (QMessageBox* box : dlg.findChildren<QMessageBox*>()) {
+          if (!box->isVisible()) continue;
+          refusal = "file dialog refused the name: " + detail::FromQ(box->text());
+          box->done(QMessageBox::Ok);
+        }
+      },
+      Qt::QueuedConnection);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(name, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(name, &release);
+  QApplication::processEvents();
+  if (dlg.result() == QDialog::Accepted) return true;
+  AddError(refusal.empty() ? "file dialog did not take " + path : refusal);
+  return false;
 }
 
 ModalScript& ModalScript::Click(int id) {

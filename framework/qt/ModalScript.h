@@ -38,8 +38,6 @@ class ModalScript {
   ModalScript(const ModalScript&) = delete;
   ModalScript& operator=(const ModalScript&) = delete;
 
-  // The script in force, or nullptr.
-  static ModalScript* Current();
 
   // Clicks the enabled button (push, check or radio) with that id.
   ModalScript& Click(int id);
@@ -70,24 +68,23 @@ class ModalScript {
   // Template ids of the modal dialogs run, in order (0 for a sheet).
   const std::vector<int>& Opened() const { return opened_; }
 
-  // Layer side: the next queued file answer; false for a cancel.
-  bool TakeFileAnswer(std::string& path);
-  // Layer side: records what went wrong in a window the script drove.
-  void NoteError(std::string error) { AddError(std::move(error)); }
-
  private:
   // The modal handler: notes the window in Opened() (host.TemplateId()),
   // shows it and runs the queued actions until it ends; when none is left,
   // "<what> left open with no action queued" is noted and the run cancelled.
   void Drive(const ModalRun& run);
+  // The file dialog handler: types the next queued file answer into the
+  // dialog's file name box and presses Enter; a cancel, a missing answer or a
+  // name the dialog refuses (noted in Errors()) cancels it.
+  bool AnswerFileDialog(QFileDialog& dialog);
   void AddError(std::string error) { errors_.push_back(std::move(error)); }
 
   std::deque<Action> actions_;
   std::deque<std::pair<bool, std::string>> files_;
   std::vector<std::string> errors_;
   std::vector<int> opened_;
-  ModalScript* previous_;
   ModalHandler previousHandler_;
+  FileDialogHandler previousFileHandler_;
 };
 
 }  // namespace fw
