@@ -253,40 +253,49 @@ void RadioButton::keyPressEvent(QKeyEvent* e) {
   QRadioButton::keyPressEvent(e);
 }
 
-// ---- EditRules ----
+// ---- EditText ----
 
-EditRules::EditRules(QLineEdit* edit, bool digitsOnly, bool noQuote) : QValidator(edit), edit_(edit) {
-  admits_.digitsOnly = digitsOnly;
-  admits_.noQuote = noQuote;
-  QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { Accept(t); });
-  Accept(edit->text());
+QString EditText::SetBytes(std::string_view bytes) {
+  if (admits_.oneLine) bytes = bytes.substr(0, bytes.find_first_of("\r\n"));
+  return bytes_.Set(bytes, !admits_.oneLine);
 }
 
-void EditRules::SetBytes(std::string_view bytes) {
-  const QString text = bytes_.Set(bytes.substr(0, bytes.find_first_of("\r\n")), false);
-  setting_ = true;
-  edit_->setText(text);
-  setting_ = false;
-  Accept(edit_->text());
-}
-
-std::string EditRules::Bytes() const { return bytes_.Of(edit_->text()); }
-
-void EditRules::Accept(const QString& text) {
+void EditText::Accept(const QString& text) {
   last_ = text;
   lastBytes_ = bytes_.Of(text).size();
 }
 
+bool EditText::Admit(QString& input, int& pos) const {
+  return fw::detail::Admit(admits_, last_, lastBytes_, bytes_, input, pos);
+}
+
+// ---- EditRules ----
+
+EditRules::EditRules(QLineEdit* edit, bool digitsOnly, bool noQuote)
+    : QValidator(edit), edit_(edit), text_({.oneLine = true, .digitsOnly = digitsOnly, .noQuote = noQuote}) {
+  QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { text_.Accept(t); });
+  text_.Accept(edit->text());
+}
+
+void EditRules::SetBytes(std::string_view bytes) {
+  const QString text = text_.SetBytes(bytes);
+  setting_ = true;
+  edit_->setText(text);
+  setting_ = false;
+  text_.Accept(edit_->text());
+}
+
+std::string EditRules::Bytes() const { return text_.BytesOf(edit_->text()); }
+
 QValidator::State EditRules::validate(QString& input, int& pos) const {
   if (setting_) return Acceptable;
-  return Admit(admits_, last_, lastBytes_, bytes_, input, pos) ? Acceptable : Invalid;
+  return text_.Admit(input, pos) ? Acceptable : Invalid;
 }
 
 // ---- MultiLineEdit ----
 
-MultiLineEdit::MultiLineEdit(QWidget* parent, bool noQuote) : QPlainTextEdit(parent) {
-  admits_.oneLine = false;
-  admits_.noQuote = noQuote;
+MultiLineEdit::MultiLineEdit(QWidget* parent, bool noQuote)
+    : QPlainTextEdit(parent), text_({.oneLine = false, .noQuote = noQuote}) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setTabChangesFocus(true);
   QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] { OnChanged(); });
@@ -299,9 +308,9 @@ QString MultiLineEdit::Text() const {
   return text;
 }
 
-void MultiLineEdit::SetBytes(std::string_view bytes) { Show(bytes_.Set(bytes, true), -1); }
+void MultiLineEdit::SetBytes(std::string_view bytes) { Show(text_.SetBytes(bytes), -1); }
 
-std::string MultiLineEdit::Bytes() const { return bytes_.Of(Text()); }
+std::string MultiLineEdit::Bytes() const { return text_.BytesOf(Text()); }
 
 void MultiLineEdit::Show(const QString& text, int cursor) {
   setting_ = true;
@@ -312,8 +321,7 @@ void MultiLineEdit::Show(const QString& text, int cursor) {
     setTextCursor(c);
   }
   setting_ = false;
-  last_ = Text();
-  lastBytes_ = bytes_.Of(last_).size();
+  text_.Accept(Text());
 }
 
 void MultiLineEdit::OnChanged() {
@@ -321,14 +329,13 @@ void MultiLineEdit::OnChanged() {
   const QString now = Text();
   QString admitted = now;
   int pos = textCursor().position();
-  if (!Admit(admits_, last_, lastBytes_, bytes_, admitted, pos)) {
+  if (!text_.Admit(admitted, pos)) {
     // Refused whole: the text as it was, the cursor where the change began.
-    Show(last_, std::max(0, textCursor().position() - static_cast<int>(now.size() - last_.size())));
-    return;
+    const QString last = text_.Last();
+    return Show(last, std::max(0, textCursor().position() - static_cast<int>(now.size() - last.size())));
   }
   if (admitted != now) return Show(admitted, pos);
-  last_ = now;
-  lastBytes_ = bytes_.Of(now).size();
+  text_.Accept(now);
 }
 
 void MultiLineEdit::keyPressEvent(QKeyEvent* e) {

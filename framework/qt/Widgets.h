@@ -90,30 +90,49 @@ struct EditAdmits {
   int limit = 0;  // bytes; 0 for none
 };
 
-// A one-line edit: its rules and the bytes behind its text.
+// What an edit holds and takes: its rules, the bytes behind its text and
+// the text it last held, against which a change is measured.
+class EditText {
+ public:
+  explicit EditText(EditAdmits admits) : admits_(admits) {}
+  void SetLimit(int bytes) { admits_.limit = bytes; }
+  // The program's bytes (a one-line edit's up to the first CR or LF); gives
+  // the text to show.
+  QString SetBytes(std::string_view bytes);
+  void Accept(const QString& text);  // the text the edit now holds
+  // What the edit admits of a change to input (the cursor at pos, just after
+  // what came in); false when the change is refused whole.
+  bool Admit(QString& input, int& pos) const;
+  std::string BytesOf(const QString& text) const { return bytes_.Of(text); }
+  const QString& Last() const { return last_; }
+
+ private:
+  EditAdmits admits_;
+  TextBytes bytes_;
+  QString last_;
+  std::size_t lastBytes_ = 0;
+};
+
+// A one-line edit's rules and the bytes behind its text.
 class EditRules : public QValidator {
  public:
   EditRules(QLineEdit* edit, bool digitsOnly, bool noQuote);
   State validate(QString& input, int& pos) const override;
-  void SetLimit(int bytes) { admits_.limit = bytes; }
+  void SetLimit(int bytes) { text_.SetLimit(bytes); }
   void SetBytes(std::string_view bytes);  // as the program sets the text
   std::string Bytes() const;              // the bytes of the text now in the edit
 
  private:
-  void Accept(const QString& text);  // the text now in the edit
   QLineEdit* edit_;
-  EditAdmits admits_;
-  TextBytes bytes_;
+  EditText text_;
   bool setting_ = false;
-  QString last_;
-  std::size_t lastBytes_ = 0;
 };
 
 // Multi-line edit: the same rules but line breaks; Enter goes to the dialog.
 class MultiLineEdit : public QPlainTextEdit {
  public:
   MultiLineEdit(QWidget* parent, bool noQuote);
-  void SetLimit(int bytes) { admits_.limit = bytes; }
+  void SetLimit(int bytes) { text_.SetLimit(bytes); }
   void SetBytes(std::string_view bytes);
   std::string Bytes() const;
   // The text as the edit holds it, every character as it stands (line
@@ -125,12 +144,9 @@ class MultiLineEdit : public QPlainTextEdit {
 
  private:
   void OnChanged();
-  void Show(const QString& text, int cursor);
-  EditAdmits admits_;
-  TextBytes bytes_;
+  void Show(const QString& text, int cursor);  // -1: the cursor where Qt puts it
+  EditText text_;
   bool setting_ = false;
-  QString last_;
-  std::size_t lastBytes_ = 0;
 };
 
 // Shows a fw::ListBox model in a QListWidget and reports clicks back.
