@@ -84,8 +84,9 @@ const ControlTemplate kEdits[] = {
     {2, Ctl::PushButton, "Cancel", 150, 22, 50, 14, st::TabStop},
     {1026, Ctl::Edit, "", 5, 5, 120, 12, st::Border | st::TabStop | st::AutoHScroll},
     {1059, Ctl::Edit, "", 5, 20, 60, 12, st::Border | st::TabStop | st::Number},
-    {1065, Ctl::Edit, "", 5, 35, 120, 30, st::Border | st::MultiLine},
+    {1065, Ctl::Edit, "", 5, 35, 120, 30, st::Border | st::MultiLine | st::NoQuote},
     {1095, Ctl::CheckBox, "Tick", 5, 70, 60, 10, st::TabStop},
+    {1062, Ctl::Edit, "", 70, 20, 60, 12, st::Border | st::TabStop | st::Password | st::NoQuote},
 };
 const ControlTemplate kPageA[] = {
     {1064, Ctl::Edit, "", 5, 5, 100, 12, st::Border | st::TabStop},

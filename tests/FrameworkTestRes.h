@@ -6,7 +6,9 @@
 
 namespace fwtest {
 
-// Templates: 900 a main-like dialog with menu 950, 901 an edit dialog,
+// Templates: 900 a main-like dialog with menu 950, 901 an edit dialog (a
+// plain, a digits-only, a multi-line and a masked edit; the last two take no
+// double quote),
 // 902/903 two pages, 904 a modeless progress window, 905 list boxes and a
 // slider, 906 an animation.
 void EnsureApp();

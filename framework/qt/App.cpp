@@ -11,7 +11,7 @@
 #include "framework/core/MessageBox.h"
 #include "framework/core/Modeless.h"
 #include "framework/qt/Dialog.h"
-#include "framework/qt/Widgets.h"
+#include "framework/qt/StoredText.h"
 
 namespace fw {
 

@@ -2,30 +2,25 @@
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QLineEdit>
 #include <QSlider>
 
 #include "framework/core/Template.h"
 #include "framework/qt/AnimateCtrl.h"
-#include "framework/qt/Widgets.h"
+#include "framework/qt/AnimationView.h"
+#include "framework/qt/DialogWindow.h"
+#include "framework/qt/Edits.h"
+#include "framework/qt/StoredText.h"
 
 namespace fw {
 
 using detail::FromQ;
 using detail::ToQ;
 
-namespace {
-detail::EditRules* RulesOf(QLineEdit* e) {
-  return dynamic_cast<detail::EditRules*>(const_cast<QValidator*>(e->validator()));
-}
-}  // namespace
-
 void Wnd::SetWindowText(const std::string& text) {
   QWidget* w = Widget();
   if (!w) return;
-  if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    if (auto* rules = RulesOf(e)) rules->SetBytes(text);
-    else e->setText(ToQ(std::string_view(text).substr(0, text.find_first_of("\r\n"))));  // one line
+  if (auto* e = dynamic_cast<detail::LineEdit*>(w)) {
+    e->SetBytes(text);
   } else if (auto* m = dynamic_cast<detail::MultiLineEdit*>(w)) {
     m->SetBytes(text);
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
@@ -42,12 +37,8 @@ void Wnd::SetWindowText(const std::string& text) {
 std::string Wnd::GetWindowText() const {
   QWidget* w = Widget();
   if (!w) return {};
-  if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    auto* rules = RulesOf(e);
-    return rules ? rules->Bytes() : FromQ(e->text());
-  }
+  if (auto* e = dynamic_cast<detail::LineEdit*>(w)) return e->Bytes();
   if (auto* m = dynamic_cast<detail::MultiLineEdit*>(w)) return m->Bytes();
-  if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return FromQ(m->toPlainText());
   if (auto* b = qobject_cast<QAbstractButton*>(w)) return FromQ(b->text());
   if (auto* l = qobject_cast<QLabel*>(w)) return FromQ(l->text());
   if (auto* g = dynamic_cast<detail::GroupFrame*>(w)) return FromQ(g->Title());
@@ -65,8 +56,8 @@ int ButtonCtrl::GetCheck() const {
 
 void EditCtrl::SetLimitText(int bytes) {
   QWidget* w = Widget();
-  if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    if (auto* rules = RulesOf(e)) rules->SetLimit(bytes);
+  if (auto* e = dynamic_cast<detail::LineEdit*>(w)) {
+    e->SetLimit(bytes);
   } else if (auto* m = dynamic_cast<detail::MultiLineEdit*>(w)) {
     m->SetLimit(bytes);
   }

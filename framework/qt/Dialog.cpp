@@ -15,6 +15,10 @@
 #include "framework/qt/App.h"
 #include "framework/qt/DataExchange.h"
 #include "framework/qt/DialogImpl.h"
+#include "framework/qt/AnimationView.h"
+#include "framework/qt/Edits.h"
+#include "framework/qt/ImageResource.h"
+#include "framework/qt/StoredText.h"
 #include "framework/qt/ModalLoop.h"
 
 namespace fw {
@@ -165,14 +169,16 @@ bool Dialog::Impl::Build(QWidget* parentWidget, bool asChild) {
         break;
       }
       case Ctl::Edit: {
+        const detail::EditRules rules{.oneLine = (c.style & st::MultiLine) == 0,
+                                      .digitsOnly = (c.style & st::Number) != 0,
+                                      .noQuote = (c.style & st::NoQuote) != 0};
         if (c.style & st::MultiLine) {
-          auto* e = new detail::MultiLineEdit(client, (c.style & st::NoQuote) != 0);
+          auto* e = new detail::MultiLineEdit(client, rules);
           e->setReadOnly((c.style & st::ReadOnly) != 0);
           if (!(c.style & st::Border)) e->setFrameStyle(QFrame::NoFrame);
           w = e;
         } else {
-          auto* e = new QLineEdit(client);
-          e->setValidator(new detail::EditRules(e, (c.style & st::Number) != 0, (c.style & st::NoQuote) != 0));
+          auto* e = new detail::LineEdit(client, rules);
           if (c.style & st::Password) e->setEchoMode(QLineEdit::Password);
           e->setReadOnly((c.style & st::ReadOnly) != 0);
           if (c.style & st::ReadOnly) {

@@ -11,7 +11,8 @@
 #include "framework/core/Template.h"
 #include "framework/qt/Dialog.h"
 #include "framework/qt/SystemMenu.h"
-#include "framework/qt/Widgets.h"
+#include "framework/qt/DialogWindow.h"
+#include "framework/qt/ListBoxMirror.h"
 
 namespace fw {
 

@@ -6,7 +6,7 @@
 
 #include "framework/core/MessageBox.h"
 #include "framework/qt/ModalLoop.h"
-#include "framework/qt/Widgets.h"
+#include "framework/qt/StoredText.h"
 
 namespace fw {
 

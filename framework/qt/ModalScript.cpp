@@ -16,8 +16,8 @@
 #include "framework/core/MessageBox.h"
 #include "framework/qt/Dialog.h"
 #include "framework/qt/PropertySheet.h"
+#include "framework/qt/StoredText.h"
 #include "framework/qt/SystemMenu.h"
-#include "framework/qt/Widgets.h"
 
 namespace fw {
 
@@ -105,27 +105,30 @@ ModalScript& ModalScript::Click(int id) {
 ModalScript& ModalScript::Type(int id, std::string text) {
   return Run([this, id, text](ModalHost& host) {
     QWidget* w = host.Control(id);
-    QString q = detail::ToQ(text);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-      e->setFocus();
-      e->selectAll();
-      if (q.isEmpty()) e->del();
-      for (qsizetype i = 0; i < q.size(); ++i) {
-        qsizetype len = q[i].isHighSurrogate() && i + 1 < q.size() ? 2 : 1;
-        e->insert(q.mid(i, len));
-        i += len - 1;
+    if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w))
+      return AddError(Where(host) + ": no edit " + std::to_string(id));
+    // As the operator types: the whole text selected, then key by key, each
+    // taken or refused by the edit's rules (a line break as Shift+Enter).
+    w->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+    else static_cast<QPlainTextEdit*>(w)->selectAll();
+    const auto press = [w](int key, Qt::KeyboardModifiers mods, const QString& t) {
+      QKeyEvent down(QEvent::KeyPress, key, mods, t);
+      QApplication::sendEvent(w, &down);
+      QKeyEvent up(QEvent::KeyRelease, key, mods, t);
+      QApplication::sendEvent(w, &up);
+    };
+    const QString q = detail::ToQ(text);
+    if (q.isEmpty()) press(Qt::Key_Delete, Qt::NoModifier, QString());
+    for (qsizetype i = 0; i < q.size(); ++i) {
+      if (q[i] == u'\r' || q[i] == u'\n') {
+        if (q[i] == u'\r' && i + 1 < q.size() && q[i + 1] == u'\n') ++i;
+        press(Qt::Key_Return, Qt::ShiftModifier, QStringLiteral("\r"));
+        continue;
       }
-    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
-      m->setFocus();
-      m->selectAll();
-      if (q.isEmpty()) m->textCursor().removeSelectedText();
-      for (qsizetype i = 0; i < q.size(); ++i) {
-        qsizetype len = q[i].isHighSurrogate() && i + 1 < q.size() ? 2 : 1;
-        m->insertPlainText(q.mid(i, len));
-        i += len - 1;
-      }
-    } else {
-      AddError(Where(host) + ": no edit " + std::to_string(id));
+      const qsizetype len = q[i].isHighSurrogate() && i + 1 < q.size() ? 2 : 1;
+      press(Qt::Key_unknown, Qt::NoModifier, q.mid(i, len));
+      i += len - 1;
     }
   });
 }

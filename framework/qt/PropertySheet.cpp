@@ -15,7 +15,8 @@
 #include "framework/core/Template.h"
 #include "framework/qt/DialogImpl.h"
 #include "framework/qt/ModalLoop.h"
-#include "framework/qt/Widgets.h"
+#include "framework/qt/DialogWindow.h"
+#include "framework/qt/StoredText.h"
 
 namespace fw {
 
