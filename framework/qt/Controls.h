@@ -9,11 +9,14 @@
 //   m_display.SetWindowText("12");
 //   m_slider.SetRange(0, 4); m_slider.SetPos(2); int p = m_slider.GetPos();
 //
-// Texts are bytes, UTF-8 or not: an edit shows them as ToQ does (valid UTF-8
-// as itself, any other byte as its Windows-1252 character) and gives back
-// exactly the bytes it was set with for every character the operator left
-// as it stood; what he types comes back as UTF-8. A length counts the bytes
-// the text will have. List boxes are fw::ListBox models
+// Texts are bytes, UTF-8 or not. Valid UTF-8 shows as itself; any other
+// bytes are a Windows-1252 text, each byte its character. An edit gives back
+// exactly the bytes it was set with while nobody changes them, and an edited
+// text whole in the encoding it came in (in UTF-8 where those bytes would
+// read as another text), so what it gives back always reads as what it
+// showed. A length counts the bytes of the text in its encoding. Undo and
+// redo step through the operator's own changes since the text was set.
+// List boxes are fw::ListBox models
 // (framework/core/ListBox.h), the animation control is in AnimateCtrl.h. A
 // progress bar has no handle: the progress window moves it through
 // fw::ModelessWindow (framework/core/Modeless.h).
@@ -44,8 +47,8 @@ class Wnd {
 
   // Window text: a label, a button's text or an edit's contents. A one-line
   // edit never holds a line break: it takes the text up to the first CR or LF.
-  // The text is shown as set, past the edit's typing rules (a limit, digits
-  // only, no double quote).
+  // The text is shown as set, past the rules of what the operator enters (a
+  // limit, digits only, no double quote), and starts a new undo history.
   void SetWindowText(const std::string& text);
   std::string GetWindowText() const;
 
@@ -64,8 +67,9 @@ class ButtonCtrl : public Wnd {
 class EditCtrl : public Wnd {
  public:
   using Wnd::Wnd;
-  // Most bytes that typing or pasting may bring the text to; 0 none. Pasted
-  // text past it goes in as far as it fits, in whole characters.
+  // Most bytes that typing, pasting or dropping may bring the text to; 0
+  // none. Pasted text past it goes in as far as it fits, cut between
+  // user-perceived characters.
   void SetLimitText(int bytes);
 };
 

@@ -12,10 +12,10 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "framework/qt/AnimationView.h"
 #include "framework/qt/App.h"
 #include "framework/qt/DataExchange.h"
 #include "framework/qt/DialogImpl.h"
-#include "framework/qt/AnimationView.h"
 #include "framework/qt/Edits.h"
 #include "framework/qt/ImageResource.h"
 #include "framework/qt/StoredText.h"
