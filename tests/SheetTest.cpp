@@ -35,6 +35,7 @@
 #include "tests/support/QtApp.h"
 #include "tests/support/ScriptText.h"
 #include "tests/support/SettingsState.h"
+#include "tests/support/TabBar.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -154,7 +155,7 @@ TEST_F(Sheet, TabsFollowTheGameType) {
     std::string caption;
     int active = -1;
     script.Run([&](fw::ModalHost& host) {
-      tabs = host.AsSheet()->TabTexts();
+      tabs = brix::test::TabTexts(host.Window());
       caption = host.AsSheet()->Caption();
       active = host.AsSheet()->GetActiveIndex();
     });
