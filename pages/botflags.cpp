@@ -4,7 +4,6 @@
 
 #include "framework/qt/DataExchange.h"
 #include "res/resource.h"
-#include "settings/Settings.h"
 
 botflags::botflags() : fw::PropertyPage(IDD_BOTFLAGS) {}
 
@@ -23,7 +22,7 @@ void botflags::DoDataExchange(fw::DataExchange& dx) {
 bool botflags::OnInitDialog() {
   fw::PropertyPage::OnInitDialog();
   m_slider.SetRange(0, 4, false);
-  m_slider.SetPos(g_settings.nBotSkill);  // clamped to the nearer end
+  m_slider.SetPos(m_nSkillPos);  // clamped to the nearer end
   return true;
 }
 

@@ -3,13 +3,13 @@
 // ("Easy" 0 .. "Hard" 4). The per-bot name, activity, team and position
 // controls are disabled and stored nowhere.
 //
-// The slider's position is the skill value. The thumb shows
-// g_settings.nBotSkill when the page opens (a value outside 0..4 at the
-// nearer end). The sheet's owner puts nBotSkill into m_nSkillPos before the
-// sheet runs and takes it back after OK; the page changes m_nSkillPos only
-// when the operator moves the thumb away from where m_nSkillPos puts it. So
-// a move is saved with OK and dropped otherwise, and a stored skill outside
-// 0..4 survives the page unless the thumb is moved.
+// The slider's position is the skill value, held in m_nSkillPos alone. The
+// sheet's owner puts g_settings.nBotSkill into m_nSkillPos before the sheet
+// runs and takes it back after OK. The thumb shows m_nSkillPos when the page
+// opens (a value outside 0..4 at the nearer end); the page changes
+// m_nSkillPos only when the operator moves the thumb away from where
+// m_nSkillPos puts it. So a move is saved with OK and dropped otherwise, and
+// a stored skill outside 0..4 survives the page unless the thumb is moved.
 #pragma once
 
 #include <string>

@@ -19,6 +19,7 @@
 #include "framework/core/MessageBox.h"
 #include "framework/core/Template.h"
 #include "framework/core/Text.h"
+#include "framework/qt/App.h"
 #include "framework/qt/AviClip.h"
 #include "framework/qt/ModalScript.h"
 #include "framework/qt/SystemMenu.h"
@@ -423,6 +424,21 @@ TEST_F(AppMainDlg, InitInstanceRunsTheMainDialogAndReturnsFalse) {
   EXPECT_TRUE(isMain);
   EXPECT_EQ(theApp.MainWindow(), nullptr);
   EXPECT_EQ(script.Opened(), std::vector<int>{IDD_BRIXUTIL_DIALOG});
+}
+
+TEST(AppMain, NamesTheApplicationAndRunsTheMainDialog) {
+  brix::test::TempDir dir;
+  brix::test::WorkingDir cwd(dir.path());
+  static char path[] = "/opt/tools/brixutil";
+  char* argv[] = {path, nullptr};
+  int argc = 1;
+  fw::SetAppName("renamed");
+  fw::ModalScript script;
+  script.Click(fw::kIdOk);  // Exit
+  EXPECT_EQ(fw::AppMain(argc, argv), 0);
+  EXPECT_EQ(fw::AppName(), "brixutil");
+  EXPECT_EQ(script.Opened(), std::vector<int>{IDD_BRIXUTIL_DIALOG});
+  EXPECT_TRUE(script.Errors().empty());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "framework/qt/ModalScript.h"
 #include "framework/qt/PropertySheet.h"
 #include "tests/FrameworkTestRes.h"
+#include "tests/support/TabBar.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(FrameworkSheet, TabsButtonsAndPagesMadeOnFirstShow) {
   bool applyDisabled = false, bMadeLate = false;
   std::vector<std::string> tabs;
   script.Run([&](fw::ModalHost& host) {
-    tabs = host.AsSheet()->TabTexts();
+    tabs = brix::test::TabTexts(host.Window());
     auto* apply = host.Window()->findChild<QPushButton*>(QString::number(fw::kIdApplyNow));
     applyDisabled = apply && !apply->isEnabled();
     bMadeLate = !sheet.b.HasWindow() && sheet.a.HasWindow();

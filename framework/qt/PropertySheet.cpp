@@ -20,7 +20,6 @@
 
 namespace fw {
 
-using detail::FromQ;
 using detail::ToQ;
 
 std::string PropertyPage::Caption() const {
@@ -244,16 +243,6 @@ PropertyPage* PropertySheet::GetPage(int index) const {
 int PropertySheet::GetActiveIndex() const { return impl_->active; }
 
 QWidget* PropertySheet::Window() const { return impl_->frame; }
-
-std::vector<std::string> PropertySheet::TabTexts() const {
-  std::vector<std::string> out;
-  if (impl_->tabs) {
-    for (int i = 0; i < impl_->tabs->count(); ++i) out.push_back(FromQ(impl_->tabs->tabText(i)));
-  } else {
-    for (PropertyPage* p : pages_) out.push_back(p->Caption());
-  }
-  return out;
-}
 
 void PropertySheet::EndDialog(int result) {
   impl_->result = result;

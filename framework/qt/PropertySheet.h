@@ -82,8 +82,6 @@ class PropertySheet : public CmdTarget {
 
   QWidget* Window() const;
   const std::string& Caption() const { return caption_; }
-  // Tab texts in order, as shown.
-  std::vector<std::string> TabTexts() const;
 
   struct Impl;
 

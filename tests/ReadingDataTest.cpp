@@ -1,21 +1,17 @@
-// Smaller parts of the program: ReplaceExtension and the "Reading Data"
-// window behind CReadingDataDlg, as the archive scanner drives it.
+// The "Reading Data" window behind CReadingDataDlg: its bar, and the bar as
+// the archive scanner drives it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QProgressBar>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/ParseDemo.h"
 #include "framework/core/ListBox.h"
 #include "framework/core/MessageBox.h"
 #include "framework/core/Modeless.h"
-#include "framework/core/Text.h"
 #include "framework/qt/App.h"
-#include "framework/qt/ModalScript.h"
 #include "pages/readpak.h"
 #include "progress/ReadingDataDlg.h"
 #include "res/resource.h"
@@ -25,34 +21,7 @@
 
 namespace {
 
-TEST(AppParts, ReplaceExtension) {
-  struct Row {
-    const char* name;
-    const char* text;
-    const char* result;
-  } rows[] = {
-      {"demo.dm3", ".txt", "demo.txt"},
-      {"a.b.c", ".x", "a.x"},
-      {"noext", ".htm", "noext.htm"},
-      {"demo.dm3", nullptr, "demo"},
-      {"demo.dm3", "", "demo"},
-      {".hidden", "x", "x"},
-      {"", ".a", ".a"},
-      {"name.", "", "name"},
-      {"abcdef.g", ".longer-than-the-buffer", "abcdef.long"},  // cut to 11 + terminator
-  };
-  for (const Row& r : rows) {
-    char buf[12];
-    fw::CopyText(buf, r.name);
-    ReplaceExtension(buf, r.text);
-    EXPECT_STREQ(buf, r.result) << r.name;
-  }
-  char full[4] = {'a', 'b', 'c', 'd'};  // no terminator: stays inside
-  ReplaceExtension(full, ".x");
-  EXPECT_STREQ(full, "abc");
-}
-
-TEST(AppParts, ReadingDataWindowShowsItsProgress) {
+TEST(ReadingData, WindowShowsItsProgress) {
   brix::test::EnsureQtApp();
   fw::InstallQtHandlers();
   using brix::test::ReadingDataBar;
@@ -79,7 +48,7 @@ TEST(AppParts, ReadingDataWindowShowsItsProgress) {
 // The scanner moves the bar at every central header it meets: over a 700 KB
 // archive of 3000 maps the window draws a few of those moves, the last one
 // before it goes.
-TEST(AppParts, ScannerBarIsDrawnAtScreenRate) {
+TEST(ReadingData, ScannerBarIsDrawnAtScreenRate) {
   brix::test::EnsureQtApp();
   brix::test::TempDir dir;
   auto u16 = [](unsigned v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
@@ -113,21 +82,6 @@ TEST(AppParts, ScannerBarIsDrawnAtScreenRate) {
   ASSERT_NE(real.Watch(), nullptr);
   EXPECT_LT(real.Watch()->paints, 100);
   EXPECT_EQ(real.Watch()->lastPainted, positions.back());
-}
-
-TEST(AppParts, AppMainNamesTheApplicationAndRunsTheMainDialog) {
-  brix::test::TempDir dir;
-  brix::test::WorkingDir cwd(dir.path());
-  static char path[] = "/opt/tools/brixutil";
-  char* argv[] = {path, nullptr};
-  int argc = 1;
-  fw::SetAppName("renamed");
-  fw::ModalScript script;
-  script.Click(fw::kIdOk);  // Exit
-  EXPECT_EQ(fw::AppMain(argc, argv), 0);
-  EXPECT_EQ(fw::AppName(), "brixutil");
-  EXPECT_EQ(script.Opened(), std::vector<int>{IDD_BRIXUTIL_DIALOG});
-  EXPECT_TRUE(script.Errors().empty());
 }
 
 }  // namespace

@@ -1,0 +1,273 @@
+// What the General page's edits take and give back: their limits, line
+// breaks, double quotes, stored bytes of any kind (through the Game Path and
+// log-directory dialogs as well), and pastes past a limit.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <cstddef>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "framework/core/MessageBox.h"
+#include "framework/core/Text.h"
+#include "framework/qt/ModalScript.h"
+#include "res/resource.h"
+#include "settings/Settings.h"
+#include "tests/support/ScriptText.h"
+#include "tests/support/SheetFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using brix::test::MainDlg;
+using brix::test::ReadFile;
+using brix::test::ScriptLines;
+using brix::test::Text;
+using brix::test::kModScriptLines;
+
+using Sheet = brix::test::SheetFixture;
+
+TEST_F(Sheet, TextEditsTakeNoMoreThanTheirFields) {
+  Store();
+  fw::ModalScript script;
+  script.Type(IDC_HOSTNAME, std::string(40, 'h'))
+      .Type(IDC_LOG_NAME, std::string(40, 'l'))
+      .Type(IDC_RCON_PASSWORD, std::string(40, 'r'))
+      .Type(IDC_PRIVATE_PASSWORD, std::string(40, 'p'))
+      .Type(IDC_MOTD, std::string(200, 'm'))
+      .Ok();
+  main_.OnSetupServer();
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_EQ(std::string(g_settings.szHostName), std::string(31, 'h'));
+  EXPECT_EQ(std::string(g_settings.szLogName), std::string(24, 'l'));
+  EXPECT_EQ(std::string(g_settings.szRconPassword), std::string(15, 'r'));
+  EXPECT_EQ(std::string(g_settings.szPrivatePassword), std::string(15, 'p'));
+  EXPECT_EQ(std::string(g_settings.szMotd), std::string(127, 'm'));
+}
+
+// Text with a line break on the General page, as an operator brings it: a
+// host name pasted from a web page, a password dropped in, a log name stored
+// with a break in config.dmc, and Shift+Enter in the Message of the Day. The
+// one-line edits keep the first line; the multi-line edit keeps its break,
+// which config.dmc stores as typed and the script writes as a blank, so the
+// script keeps its designed lines.
+TEST_F(Sheet, LineBreaksNeverReachAScriptLine) {
+  fw::CopyText(g_settings.szLogName, "games.log\r\nquit");
+  Store();
+  fw::MessageRecorder boxes;
+  fw::ModalScript script;
+  std::string host, log, rcon, motd;
+  script.Run([&](fw::ModalHost& h) {
+    auto* hostEdit = qobject_cast<QLineEdit*>(h.Control(IDC_HOSTNAME));
+    auto* rconEdit = qobject_cast<QLineEdit*>(h.Control(IDC_RCON_PASSWORD));
+    auto* motdEdit = qobject_cast<QPlainTextEdit*>(h.Control(IDC_MOTD));
+    ASSERT_TRUE(hostEdit && rconEdit && motdEdit);
+    hostEdit->setFocus();
+    hostEdit->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("My Host\nquit"));
+    hostEdit->paste();
+    rconEdit->selectAll();
+    rconEdit->insert(QStringLiteral("secret\rquit"));
+    motdEdit->setFocus();
+    motdEdit->selectAll();
+    motdEdit->insertPlainText(QStringLiteral("Line one"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier);
+    QApplication::sendEvent(motdEdit, &press);
+    motdEdit->insertPlainText(QStringLiteral("Line two"));
+    host = hostEdit->text().toStdString();
+    rcon = rconEdit->text().toStdString();
+    log = Text(h, IDC_LOG_NAME).toStdString();
+    motd = motdEdit->toPlainText().toStdString();
+  });
+  script.Ok();
+  main_.OnSetupServer();
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_TRUE(boxes.Texts().empty());
+  EXPECT_EQ(host, "My Host");
+  EXPECT_EQ(rcon, "secret");
+  EXPECT_EQ(log, "games.log");
+  EXPECT_EQ(motd, "Line one\nLine two");
+  EXPECT_STREQ(g_settings.szHostName, "My Host");
+  EXPECT_STREQ(g_settings.szRconPassword, "secret");
+  EXPECT_STREQ(g_settings.szLogName, "games.log");
+  EXPECT_STREQ(g_settings.szMotd, "Line one\nLine two");
+  SettingsRecord stored{};
+  std::memcpy(&stored, ReadFile(Dmc()).data(), sizeof stored);
+  EXPECT_STREQ(stored.szMotd, "Line one\nLine two");
+
+  const std::string cfg = ReadFile(Cfg());
+  for (const char* line : {"\r\nsv_hostname \"My Host\"\r\n", "\r\nrconpassword \"secret\"\r\n",
+                           "\r\ng_log \"games.log\"\r\n", "\r\ng_motd \"Line one Line two\"\r\n"})
+    EXPECT_NE(cfg.find(line), std::string::npos) << line;
+  // 4 heading lines, 14 settings, the two mod lines, the rotation of three
+  // maps with its start and empty line, 11 settings: each ends in CR LF.
+  EXPECT_EQ(ScriptLines(cfg), kModScriptLines);
+  EXPECT_EQ(ReadFile(Bat()).find_first_of("\r\n"), std::string::npos);
+}
+
+// The five texts the script writes between double quotes take none in their
+// edits: a typed one is not entered, a pasted one is dropped, and the rest,
+// ';' included, goes in (the password edits are masked: nobody would see
+// one). A stored one shows as stored, goes back to config.dmc unchanged on
+// OK, and reaches the script as a single quote.
+TEST_F(Sheet, DoubleQuotesNeverEnterTheQuotedEdits) {
+  const int ids[] = {IDC_HOSTNAME, IDC_MOTD, IDC_PRIVATE_PASSWORD, IDC_RCON_PASSWORD, IDC_LOG_NAME};
+  fw::CopyText(g_settings.szHostName, "Q\"C;sets bp inj");
+  fw::CopyText(g_settings.szRconPassword, "a\"b;sets bq x");
+  Store();
+  const std::string stored = ReadFile(Dmc());
+  {
+    fw::ModalScript script;
+    QString host;
+    bool masked = false;
+    script.Run([&](fw::ModalHost& h) {
+      host = Text(h, IDC_HOSTNAME);
+      auto* rcon = qobject_cast<QLineEdit*>(h.Control(IDC_RCON_PASSWORD));
+      masked = rcon && rcon->echoMode() == QLineEdit::Password && rcon->text() == QStringLiteral("a\"b;sets bq x");
+    });
+    script.Ok();
+    main_.OnSetupServer();
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_EQ(host, QStringLiteral("Q\"C;sets bp inj"));
+    EXPECT_TRUE(masked);
+    EXPECT_EQ(ReadFile(Dmc()), stored);
+    const std::string cfg = ReadFile(Cfg());
+    EXPECT_EQ(ScriptLines(cfg), kModScriptLines);
+    for (const char* line : {"\r\nsv_hostname \"Q'C;sets bp inj\"\r\n", "\r\nrconpassword \"a'b;sets bq x\"\r\n"})
+      EXPECT_NE(cfg.find(line), std::string::npos) << line;
+  }
+
+  fw::ModalScript script;
+  std::vector<std::string> texts;
+  script.Run([&](fw::ModalHost& h) {
+    for (int id : ids) {
+      QWidget* w = h.Control(id);
+      ASSERT_NE(w, nullptr) << id;
+      w->setFocus();
+      if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+      if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->selectAll();
+      QTest::keyClicks(w, QStringLiteral("a\"b"));
+      QApplication::clipboard()->setText(QStringLiteral("\"c\";d\""));
+      QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+      auto* e = qobject_cast<QLineEdit*>(w);
+      texts.push_back((e ? e->text() : qobject_cast<QPlainTextEdit*>(w)->toPlainText()).toStdString());
+    }
+  });
+  script.Ok();
+  main_.OnSetupServer();
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_EQ(texts, std::vector<std::string>(std::size(ids), "abc;d"));
+  for (const char* field : {g_settings.szHostName, g_settings.szMotd, g_settings.szPrivatePassword,
+                            g_settings.szRconPassword, g_settings.szLogName})
+    EXPECT_STREQ(field, "abc;d");
+  EXPECT_EQ(ScriptLines(ReadFile(Cfg())), kModScriptLines);
+}
+
+// Stored texts of any bytes, as an 8-bit settings file written elsewhere
+// holds them, come back byte for byte from the sheet, the Game Path dialog
+// and the log-directory dialog left untouched, up to the full width of each
+// field; the script carries the same bytes.
+TEST_F(Sheet, StoredBytesComeBackUntouched) {
+  struct Form {
+    const char* what;
+    std::string bytes;  // "": each field filled to its limit
+  } forms[] = {
+      {"Latin-1 letters", "Caf\xE9 M\xFCller \xC6\xF8"},
+      {"0x80 to 0x9F", "\x80\x81\x8D\x8F\x90\x9D\x9F\x99"},
+      {"a broken UTF-8 pair", "a\xC3(b\xC3"},
+      {"a lone continuation byte", "\xA9x\x80"},
+      {"valid 2-, 3- and 4-byte UTF-8", "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+      {"each field full", ""},
+  };
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.what);
+    auto value = [&](std::size_t limit) { return f.bytes.empty() ? std::string(limit, '\xE9') : f.bytes; };
+    struct Field {
+      char* field;
+      std::size_t cap;
+      const char* line;
+    } fields[] = {
+        {g_settings.szHostName, sizeof g_settings.szHostName, "\r\nsv_hostname \""},
+        {g_settings.szLogName, 25, "\r\ng_log \""},  // the edit takes 24
+        {g_settings.szMotd, sizeof g_settings.szMotd, "\r\ng_motd \""},
+        {g_settings.szRconPassword, sizeof g_settings.szRconPassword, "\r\nrconpassword \""},
+        {g_settings.szPrivatePassword, sizeof g_settings.szPrivatePassword, "\r\nsv_privatePassword \""},
+    };
+    for (const Field& fd : fields) fw::CopyText(fd.field, fd.cap, value(fd.cap - 1));
+    fw::CopyText(g_settings.szGameDir, dir_.path());
+    fw::CopyText(g_settings.szLogDir, value(127));  // no such directory
+    Store();
+    const std::string stored = ReadFile(Dmc());
+
+    fw::MessageRecorder boxes;
+    fw::ModalScript script;
+    script.Ok();
+    main_.OnSetupServer();
+    EXPECT_EQ(ReadFile(Dmc()), stored) << "sheet";
+    const std::string cfg = ReadFile(Cfg());
+    for (const Field& fd : fields)
+      EXPECT_NE(cfg.find(fd.line + value(fd.cap - 1) + "\"\r\n"), std::string::npos) << fd.line + 2;
+
+    script.Ok();
+    main_.OnPlayersStats();
+    EXPECT_EQ(ReadFile(Dmc()), stored) << "log directory";
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"ERROR Cannot find any log files!"});
+
+    fw::CopyText(g_settings.szGameDir, value(127));
+    Store();
+    const std::string withGameDir = ReadFile(Dmc());
+    script.Ok();
+    main_.OnGamePath();
+    EXPECT_EQ(ReadFile(Dmc()), withGameDir) << "game path";
+    EXPECT_TRUE(script.Errors().empty());
+  }
+}
+
+// Pasted text longer than the room left goes in as far as it fits, in whole
+// characters (Ctrl+V over the whole text): 31 bytes in the host name, 127 in
+// the game path.
+TEST_F(Sheet, PastesTakeWhatFits) {
+  const QString twoByte(40, QChar(0xE9));  // é, two bytes each
+  struct Row {
+    const char* what;
+    void (MainDlg::*open)();
+    int id;
+    QString paste;
+    const char* field;
+    std::string stored;
+  } rows[] = {
+      {"host name, 40 ASCII letters", &MainDlg::OnSetupServer, IDC_HOSTNAME, QString(40, u'h'),
+       g_settings.szHostName, std::string(31, 'h')},
+      {"host name, 40 two-byte letters", &MainDlg::OnSetupServer, IDC_HOSTNAME, twoByte, g_settings.szHostName,
+       twoByte.left(15).toStdString()},
+      {"game path, 200 letters", &MainDlg::OnGamePath, IDC_PATH, QString(200, u'p'), g_settings.szGameDir,
+       std::string(127, 'p')},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Store();
+    fw::ModalScript script;
+    script.Run([&](fw::ModalHost& h) {
+      auto* e = qobject_cast<QLineEdit*>(h.Control(r.id));
+      ASSERT_NE(e, nullptr);
+      e->setFocus();
+      e->selectAll();
+      QApplication::clipboard()->setText(r.paste);
+      QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    });
+    script.Ok();
+    (main_.*r.open)();
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_EQ(std::string(r.field), r.stored);
+    fw::CopyText(g_settings.szGameDir, dir_.path());
+  }
+}
+
+}  // namespace
