@@ -29,11 +29,13 @@ __attribute__((format(printf, 1, 2))) void Put(const char* format, ...) {
   va_end(args);
 }
 
-// A fixed-width field as a terminated text, even when the field lacks its
-// terminator.
+// A text from outside, escaped, into the current page. A fixed-width field
+// is read up to its terminator, or whole when it lacks one.
+void PutText(std::string_view text) { WriteHtmlText(g_htmlOut, text); }
+
 template <std::size_t N>
-std::string Text(const char (&field)[N]) {
-  return std::string(fw::FieldText(field));
+void PutText(const char (&field)[N]) {
+  PutText(fw::FieldText(field));
 }
 
 // Kills of a class per hour of play; 0 for a record without seconds.
@@ -112,7 +114,9 @@ void WritePlayerRow(const PlayerRecord& p, int rank) {
   const std::uint32_t s = seconds - 3600u * h - 60u * m;
   Put("<tr>");
   Put("<td width=\"5%%\" align=\"center\">%d</td>", rank);
-  Put("<td width=\"9%%\" align=\"center\">%s</td>", Text(p.szName).c_str());
+  Put("<td width=\"9%%\" align=\"center\">");
+  PutText(p.szName);
+  Put("</td>");
   Put("<td width=\"7%%\" align=\"center\">%ld:%02ld:%02ld</td>", static_cast<long>(h),
       static_cast<long>(m), static_cast<long>(s));
   Put("<td width=\"7%%\" align=\"center\">%.2f</td>", static_cast<double>(p.fFragsPerHour));
@@ -154,7 +158,9 @@ void WriteTopList(const TopList& list, int n) {
     Put("<tr>");
     Put("<td width=\"9%%\" align=\"center\">%d</td>", i + 1);
     Put("<td width=\"29%%\" align=\"center\">%.4f</td>", static_cast<double>(rate));
-    Put("<td width=\"62%%\" align=\"center\">%s</td>", Text(p.szName).c_str());
+    Put("<td width=\"62%%\" align=\"center\">");
+    PutText(p.szName);
+    Put("</td>");
     Put("</tr>");
   }
   Put("</table>");
@@ -201,6 +207,27 @@ class ClassicNumbers {
 
 void SetStatsClock(StatsClock clock) { g_clock = clock; }
 
+void WriteHtmlText(std::FILE* out, std::string_view text) {
+  if (!out) return;
+  const char* run = text.data();
+  const char* const end = run + text.size();
+  for (const char* at = run; at != end; ++at) {
+    const char* entity;
+    switch (*at) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"': entity = "&quot;"; break;
+      default: continue;
+    }
+    // The plain run before the character, then its entity.
+    std::fwrite(run, 1, static_cast<std::size_t>(at - run), out);
+    std::fputs(entity, out);
+    run = at + 1;
+  }
+  std::fwrite(run, 1, static_cast<std::size_t>(end - run), out);
+}
+
 void WriteHtmlHead(std::FILE* out, const char* title) {
   if (!out) return;
   std::fprintf(out, "<html><head><title>%s</title></head>", title);
@@ -238,13 +265,19 @@ void WriteClanTable(int n, int allMembers) {
     const ClanRecord& c = g_clans[g_clanOrder[i]];
     Put("<tr>");
     Put("<td width=\"18%%\" align=\"center\">%d</td>", i + 1);
-    if (c.szName[0] == '\0')
-      Put("<td width=\"29%%\" align=\"center\">%s</td>", Text(c.szTag).c_str());
-    else if (c.szHomePage[0] == '\0')
-      Put("<td width=\"29%%\" align=\"center\">%s</td>", Text(c.szName).c_str());
-    else
-      Put("<td width=\"29%%\" align=\"center\"><a href=\"%s\">%s</a></td>",
-          Text(c.szHomePage).c_str(), Text(c.szName).c_str());
+    Put("<td width=\"29%%\" align=\"center\">");
+    if (c.szName[0] == '\0') {
+      PutText(c.szTag);
+    } else if (c.szHomePage[0] == '\0') {
+      PutText(c.szName);
+    } else {
+      Put("<a href=\"");
+      PutText(c.szHomePage);
+      Put("\">");
+      PutText(c.szName);
+      Put("</a>");
+    }
+    Put("</td>");
     Put("<td width=\"53%%\" align=\"center\">");
     Put("<table border=\"0\" width=\"100%%\">");
     Put("<tr>");
@@ -261,7 +294,9 @@ void WriteClanTable(int n, int allMembers) {
       const float rails = static_cast<float>(Rate(p, WEAPON_RAILGUN));
       const float rockets = static_cast<float>(Rate(p, WEAPON_ROCKET));
       Put("<tr>");
-      Put("<td width=\"25%%\" align=\"center\">%s</td>", Text(p.szName).c_str());
+      Put("<td width=\"25%%\" align=\"center\">");
+      PutText(p.szName);
+      Put("</td>");
       Put("<td width=\"13%%\" align=\"center\">%d</td>", p.nRank + 1);
       Put("<td width=\"12%%\" align=\"center\">%.3f</td>", static_cast<double>(p.fFragsPerHour));
       Put("<td width=\"25%%\" align=\"center\">%3f</td>", static_cast<double>(rails));
@@ -354,20 +389,28 @@ void WriteServerBanner() {
   Put("<table border=1 width=\"100%%\" bgcolor=#000080>");
   Put("<tr>");
   Put("<td width=\"100%%\">");
-  std::snprintf(g_scratch, SCRATCH_LEN, "%s - %s", Text(g_settings.szMotd).c_str(),
+  const std::string_view motd = fw::FieldText(g_settings.szMotd);
+  std::snprintf(g_scratch, SCRATCH_LEN, "%.*s - %s", static_cast<int>(motd.size()), motd.data(),
                 BannerDate().c_str());
-  Put("<h2 align=center>%s</h2>", g_scratch);
+  Put("<h2 align=center>");
+  PutText(g_scratch);
+  Put("</h2>");
 
   const int featured = PickFeaturedPlayer();
   if (featured >= 0 && featured < g_playerCount) {
     const PlayerRecord& p = g_players[featured];
     const WeaponClass favorite = FavoriteWeapon(p);
-    Put("<h3 align=center>Featured Player: <font color=#ffff00>%s</font><br>",
-        Text(p.szName).c_str());
+    Put("<h3 align=center>Featured Player: <font color=#ffff00>");
+    PutText(p.szName);
+    Put("</font><br>");
     const int clan = FindPlayerClan(p);
-    if (clan >= 0 && clan < g_clanCount && g_clans[clan].szHomePage[0] != '\0')
-      Put("Clan Home - <a href=\"%s\">%s</a><br>", Text(g_clans[clan].szHomePage).c_str(),
-          Text(g_clans[clan].szName).c_str());
+    if (clan >= 0 && clan < g_clanCount && g_clans[clan].szHomePage[0] != '\0') {
+      Put("Clan Home - <a href=\"");
+      PutText(g_clans[clan].szHomePage);
+      Put("\">");
+      PutText(g_clans[clan].szName);
+      Put("</a><br>");
+    }
     Put("Favorite Weapon - %s<br>", g_weaponNames[favorite]);
     Put("Rank - %d<br>", p.nRank + 1);
     Put("FPH - %.3f</h3>", static_cast<double>(p.fFragsPerHour));
@@ -375,14 +418,17 @@ void WriteServerBanner() {
 
   float rate = 0.0f;
   int holder = TopRailer(&rate);
-  Put("<h3 align=center>Hugest Cack: <font color=#ffff00>%s %.3f rails</font></h3>",
-      Text(g_players[holder].szName).c_str(), static_cast<double>(rate));
+  Put("<h3 align=center>Hugest Cack: <font color=#ffff00>");
+  PutText(g_players[holder].szName);
+  Put(" %.3f rails</font></h3>", static_cast<double>(rate));
   holder = MostSuicides(&rate);
-  Put("<h3 align=center>Biggest Dumbass: <font color=#ffff00>%s %.3f suicides</font></h3>",
-      Text(g_players[holder].szName).c_str(), static_cast<double>(rate));
+  Put("<h3 align=center>Biggest Dumbass: <font color=#ffff00>");
+  PutText(g_players[holder].szName);
+  Put(" %.3f suicides</font></h3>", static_cast<double>(rate));
   holder = MostBfgKills(&rate);
-  Put("<h3 align=center>Biggest Lamer: <font color=#ffff00>%s %.3f BFGs</font></h3>",
-      Text(g_players[holder].szName).c_str(), static_cast<double>(rate));
+  Put("<h3 align=center>Biggest Lamer: <font color=#ffff00>");
+  PutText(g_players[holder].szName);
+  Put(" %.3f BFGs</font></h3>", static_cast<double>(rate));
   Put("<p align=center><font color=#ff0000>All Stats based on Frags Per Hour</font>");
   Put("<h6 align=center>%s</h6>", kGeneratedBy);
   Put("</td>");

@@ -10,11 +10,15 @@
 //
 // Pages are one run of markup with no line ends, written byte for byte; the
 // only line break is the CR LF that ends the date in the banner heading.
-// Numbers are printed with a '.' whatever the process locale.
+// Numbers are printed with a '.' whatever the process locale. Every text
+// that comes from outside (player names, clan tags, names and home pages,
+// the message of the day) goes through WriteHtmlText, so it shows as text
+// and never becomes markup.
 #pragma once
 
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 #include "stats/PlayerStats.h"
 
@@ -23,6 +27,10 @@ inline constexpr int PLAYERS_PER_PAGE = 100;
 // The page being written, or nullptr when none is open.
 extern std::FILE* g_htmlOut;
 
+// Writes text into a page as element text or an attribute value: '&', '<',
+// '>' and '"' become &amp; &lt; &gt; &quot;, every other byte goes out as it
+// stands, so a text without those four is written unchanged.
+void WriteHtmlText(std::FILE* out, std::string_view text);
 void WriteHtmlHead(std::FILE* out, const char* title);
 void WriteHtmlFooter(std::FILE* out);
 void WriteClanTable(int n, int allMembers);

@@ -1,10 +1,12 @@
 // Whole statistics passes end to end: every relative link of every page
-// written names a page that was written.
+// written names a page that was written, and texts from the logs, the clan
+// list and the settings show as text.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
@@ -107,6 +109,117 @@ TEST(StatsHtmlPassTest, LongPlayersChainLinksResolve) {
   EXPECT_TRUE(pages.count("players_200.htm"));
   EXPECT_FALSE(pages.count("players_300.htm"));
   EXPECT_GE(ExpectRelativeLinksResolve(logs.path(), pages), 14);
+}
+
+// The text a browser shows for an attribute value or element text written
+// with the four entities of the page writer.
+std::string Unescape(std::string text) {
+  const std::pair<std::string, char> entities[] = {
+      {"&quot;", '"'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}};
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    bool replaced = false;
+    for (const auto& [entity, c] : entities) {
+      if (text.compare(at, entity.size(), entity) == 0) {
+        out += c;
+        at += entity.size();
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) out += text[at++];
+  }
+  return out;
+}
+
+// Every '<' of a page opens one of the page writer's own tags.
+void ExpectOnlyOwnTags(const std::string& page, const std::string& name) {
+  static const std::set<std::string> own = {"html", "head", "title", "body", "table", "tr",
+                                            "td",   "h2",   "h3",    "h5",   "h6",    "font",
+                                            "br",   "p",    "a",     "u",    "center"};
+  for (std::size_t at = page.find('<'); at != std::string::npos; at = page.find('<', at + 1)) {
+    std::size_t from = at + 1;
+    if (from < page.size() && page[from] == '/') ++from;
+    const std::size_t to = page.find_first_of(" >", from);
+    const std::string tag = page.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    EXPECT_TRUE(own.count(tag)) << name << ": tag <" << tag << "> at " << at;
+  }
+}
+
+// The absolute addresses that the pages link to, as a browser reads them.
+std::vector<std::string> AbsoluteLinks(const std::string& page) {
+  std::vector<std::string> links;
+  const std::string href = "href=\"";
+  for (std::size_t at = page.find(href); at != std::string::npos; at = page.find(href, at + 1)) {
+    const std::size_t from = at + href.size();
+    const std::size_t to = page.find('"', from);
+    if (to == std::string::npos) break;
+    const std::string target = page.substr(from, to - from);
+    if (target.find("://") != std::string::npos) links.push_back(Unescape(target));
+  }
+  return links;
+}
+
+// Markup in a clan list line, in player names and in the message of the day
+// shows in the pages as the text it is: no tag from outside, and the clan's
+// link is the whole address the list gives.
+TEST(StatsHtmlPassTest, TextsFromOutsideShowAsText) {
+  TempDir logs;
+  TempDir game;
+  logs.Write("a.log",
+             "  0:00 InitGame: \\sv_hostname\\test\n"
+             "  0:01 ClientUserinfoChanged: 0 n\\[ABC]Bob\\t\\0\n"
+             "  0:01 ClientBegin: 0\n"
+             "  0:01 ClientUserinfoChanged: 1 n\\Tom&\"Jerry\"<b>\\t\\0\n"
+             "  0:01 ClientBegin: 1\n"
+             "  0:01 ClientUserinfoChanged: 2 n\\[A&B]Al\\t\\0\n"
+             "  0:01 ClientBegin: 2\n"
+             "  0:30 Kill: 0 1 10: [ABC]Bob killed Tom by MOD_RAILGUN\n"
+             " 10:00 Exit: Timelimit hit.\n");
+  // Tag, clan name, home page, e-mail address ("none": no address).
+  const std::string homePage = "http://a.example/\"><script>alert(1)</script>";
+  game.Write("vexmoor/clanlist.txt", "ABC A&B<i>x</i> " + homePage + " none\n");
+  brix::test::ResetSettingsState(game.path());
+  fw::CopyText(g_settings.szLogDir, logs.path());
+  fw::CopyText(g_settings.szGameDir, game.path());
+  fw::CopyText(g_settings.szMotd, "Say \"hi\" <b>&</b>");
+  fw::MessageRecorder boxes;
+
+  RunPlayerStats();
+
+  ASSERT_EQ(g_playerCount, 3);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"pstats.htm written"});
+  // The reader drops angle brackets from a logged name; '&' and '"' stay.
+  EXPECT_STREQ(g_players[1].szName, "Tom&\"Jerry\"b");
+  const std::string clanLink =
+      "<a href=\"http://a.example/&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;\">"
+      "A&amp;B&lt;i&gt;x&lt;/i&gt;</a>";
+  const std::string tom = "Tom&amp;&quot;Jerry&quot;b</td>";
+  struct Expected {
+    const char* page;
+    std::vector<std::string> shown;
+    std::size_t links;
+  } pages[] = {
+      {"pstats.htm",
+       {"<h2 align=center>Say &quot;hi&quot; &lt;b&gt;&amp;&lt;/b&gt; - ",
+        "Clan Home - " + clanLink + "<br>", "<td width=\"29%\" align=\"center\">" + clanLink,
+        tom},
+       2},
+      {"clans.htm",
+       {"<td width=\"29%\" align=\"center\">" + clanLink + "</td>",
+        "<td width=\"29%\" align=\"center\">A&amp;B</td>", "[A&amp;B]Al</td>"},
+       1},
+      {"players.htm", {tom, "[A&amp;B]Al</td>"}, 0},
+      {"railers.htm", {tom}, 0},
+      {"rockets.htm", {tom}, 0},
+  };
+  for (const Expected& e : pages) {
+    SCOPED_TRACE(e.page);
+    const std::string page = ReadFile(logs.Path(e.page));
+    for (const std::string& text : e.shown) EXPECT_NE(page.find(text), std::string::npos) << text;
+    ExpectOnlyOwnTags(page, e.page);
+    EXPECT_EQ(AbsoluteLinks(page), std::vector<std::string>(e.links, homePage));
+  }
 }
 
 }  // namespace

@@ -440,8 +440,12 @@ TEST_F(StatsHtmlTest, ClanNameCellByNameAndHomePage) {
   const Case cases[] = {
       {"", "", Cell("29", "TAG")},
       {"Named", "", Cell("29", "Named")},
-      {"Named", "http://x.example/?a=1&b=%41", Cell("29", "<a href=\"http://x.example/?a=1&b=%41\">Named</a>")},
+      {"Named", "http://x.example/?a=1&b=%41",
+       Cell("29", "<a href=\"http://x.example/?a=1&amp;b=%41\">Named</a>")},
       {"", "http://x.example/", Cell("29", "TAG")},
+      {"\"Q\"&<A>", "", Cell("29", "&quot;Q&quot;&amp;&lt;A&gt;")},
+      {"<b>B</b>", "http://b.example/\"onclick=\"x",
+       Cell("29", "<a href=\"http://b.example/&quot;onclick=&quot;x\">&lt;b&gt;B&lt;/b&gt;</a>")},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -508,6 +512,53 @@ TEST_F(StatsHtmlTest, TopListShortOfPlayersHasItsRowsOnly) {
                          TopRow(2, "0.0000", "P1") + TopRow(3, "0.0000", "P0") + "</table>");
   EXPECT_NE(Capture([] { WriteRocketTable(10); }).find(Yellow("Top 3 Rocket Jockeys")),
             std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// Texts from outside: names, tags, home pages, the message of the day
+
+TEST_F(StatsHtmlTest, TextIsWrittenWithTheFourMarkupCharactersAsEntities) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"Alpha_Squad", "Alpha_Squad"},
+      {"100% fun %s %%", "100% fun %s %%"},  // no format: percent signs stay
+      {"it's \xe9t\xe9\t;#", "it's \xe9t\xe9\t;#"},
+      {"A&B", "A&amp;B"},
+      {"<script>", "&lt;script&gt;"},
+      {"say \"hi\"", "say &quot;hi&quot;"},
+      {"&amp;", "&amp;amp;"},  // shows as written, not as "&"
+      {"&&<<>>\"\"", "&amp;&amp;&lt;&lt;&gt;&gt;&quot;&quot;"},
+      {"x\"><i>y", "x&quot;&gt;&lt;i&gt;y"},
+      {std::string("a\0<", 3), std::string("a\0&lt;", 6)},
+  };
+  for (const auto& [text, written] : cases) {
+    EXPECT_EQ(Capture([&] { WriteHtmlText(g_htmlOut, text); }), written) << text;
+  }
+  WriteHtmlText(nullptr, "<no page>");
+}
+
+// The banner's texts from outside: message of the day, featured player, his
+// clan's home page and name, the award holders.
+TEST_F(StatsHtmlTest, BannerWritesItsTextsEscaped) {
+  fw::CopyText(g_settings.szMotd, "Say \"hi\" <b>&</b>");
+  AddPlayer("[A&B]\"Q\"", "A&B", 3600, 5, {{WEAPON_RAILGUN, 5}, {WEAPON_SUICIDE, 1}, {WEAPON_BFG, 1}});
+  SetPlayerOrder({0});
+  AddClan("A&B", "<i>C</i>", "http://c.example/?a=1&b=\"2\"", {0}, {0});
+  const std::string page = Capture([] { WriteServerBanner(); });
+  for (const char* shown : {
+           "<h2 align=center>Say &quot;hi&quot; &lt;b&gt;&amp;&lt;/b&gt; - Sat Jan 01 09:05:03 2000"
+           "\r\n</h2>",
+           "Featured Player: <font color=#ffff00>[A&amp;B]&quot;Q&quot;</font><br>"
+           "Clan Home - <a href=\"http://c.example/?a=1&amp;b=&quot;2&quot;\">&lt;i&gt;C&lt;/i&gt;"
+           "</a><br>",
+           "Hugest Cack: <font color=#ffff00>[A&amp;B]&quot;Q&quot; 5.000 rails</font>",
+           "Biggest Dumbass: <font color=#ffff00>[A&amp;B]&quot;Q&quot; 1.000 suicides</font>",
+           "Biggest Lamer: <font color=#ffff00>[A&amp;B]&quot;Q&quot; 1.000 BFGs</font>",
+       }) {
+    EXPECT_NE(page.find(shown), std::string::npos) << shown;
+  }
+  EXPECT_EQ(page.find("<i>"), std::string::npos);
+  EXPECT_EQ(page.find("<b>"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------
