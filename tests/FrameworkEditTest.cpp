@@ -3,11 +3,7 @@
 // bring in, and undo and redo, masked edits included.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QClipboard>
-#include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextDocument>
@@ -20,9 +16,16 @@
 #include "framework/qt/Dialog.h"
 #include "framework/qt/StoredText.h"
 #include "tests/FrameworkTestRes.h"
+#include "tests/support/EditInput.h"
 
 namespace {
 
+using brix::test::Commit;
+using brix::test::CtrlV;
+using brix::test::Drop;
+using brix::test::Redo;
+using brix::test::TypeText;
+using brix::test::Undo;
 using fw::detail::StoredText;
 using fw::detail::TextEncoding;
 
@@ -160,40 +163,6 @@ void Place(QWidget* w, int pos, bool selectAll = false) {
     m->setTextCursor(c);
   }
 }
-
-// The operator's ways of bringing text in.
-void TypeText(QWidget* w, const QString& text) {  // key by key, with the characters the keyboard sends
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const qsizetype len = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, text.mid(i, len), Qt::NoModifier);
-    i += len - 1;
-  }
-}
-void CtrlV(QWidget* w, const QString& text) {
-  QApplication::clipboard()->setText(text);
-  QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
-}
-// Reaches a widget's protected drop handler, as a drag that ends over it does.
-struct DropTarget : QWidget {
-  using QWidget::dropEvent;
-};
-void Drop(QWidget* w, const QString& text) {  // at the cursor's place
-  QMimeData mime;
-  mime.setText(text);
-  QPoint at = w->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-  if (auto* m = qobject_cast<QPlainTextEdit*>(w)) at = m->cursorRect().center();  // in its viewport
-  QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  // Straight to the handler: the application delivers drops only while a
-  // drag is under way.
-  (w->*&DropTarget::dropEvent)(&drop);
-}
-void Commit(QWidget* w, const QString& text) {  // an input method's committed text
-  QInputMethodEvent im;
-  im.setCommitString(text);
-  QApplication::sendEvent(w, &im);
-}
-void Undo(QWidget* w) { QTest::keySequence(w, QKeySequence(QKeySequence::Undo)); }
-void Redo(QWidget* w) { QTest::keySequence(w, QKeySequence(QKeySequence::Redo)); }
 
 // A one-line edit never holds a line break, whichever way the text comes:
 // of what arrives only the part before its first CR or LF goes in (the text

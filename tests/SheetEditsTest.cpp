@@ -1,6 +1,7 @@
 // What the General page's edits take and give back: their limits, line
 // breaks, double quotes, stored bytes of any kind (through the Game Path and
-// log-directory dialogs as well), and pastes past a limit.
+// log-directory dialogs as well), pastes past a limit, edits of stored
+// texts in their own encoding, and undo.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "framework/qt/ModalScript.h"
 #include "res/resource.h"
 #include "settings/Settings.h"
+#include "tests/support/EditInput.h"
 #include "tests/support/ScriptText.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TempDir.h"
@@ -32,6 +35,10 @@ using brix::test::ScriptLines;
 using brix::test::Text;
 using brix::test::kModScriptLines;
 
+using brix::test::CtrlV;
+using brix::test::Drop;
+using brix::test::TypeText;
+using brix::test::Undo;
 using Sheet = brix::test::SheetFixture;
 
 TEST_F(Sheet, TextEditsTakeNoMoreThanTheirFields) {
@@ -71,16 +78,16 @@ TEST_F(Sheet, LineBreaksNeverReachAScriptLine) {
     ASSERT_TRUE(hostEdit && rconEdit && motdEdit);
     hostEdit->setFocus();
     hostEdit->selectAll();
-    QApplication::clipboard()->setText(QStringLiteral("My Host\nquit"));
-    hostEdit->paste();
+    CtrlV(hostEdit, QStringLiteral("My Host\nquit"));
+    rconEdit->setFocus();
     rconEdit->selectAll();
-    rconEdit->insert(QStringLiteral("secret\rquit"));
+    brix::test::PressKey(rconEdit, Qt::Key_Delete);
+    Drop(rconEdit, QStringLiteral("secret\rquit"));
     motdEdit->setFocus();
     motdEdit->selectAll();
-    motdEdit->insertPlainText(QStringLiteral("Line one"));
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier);
-    QApplication::sendEvent(motdEdit, &press);
-    motdEdit->insertPlainText(QStringLiteral("Line two"));
+    TypeText(motdEdit, QStringLiteral("Line one"));
+    brix::test::PressKey(motdEdit, Qt::Key_Return, Qt::ShiftModifier);
+    TypeText(motdEdit, QStringLiteral("Line two"));
     host = hostEdit->text().toStdString();
     rcon = rconEdit->text().toStdString();
     log = Text(h, IDC_LOG_NAME).toStdString();
@@ -267,6 +274,143 @@ TEST_F(Sheet, PastesTakeWhatFits) {
     EXPECT_TRUE(script.Errors().empty());
     EXPECT_EQ(std::string(r.field), r.stored);
     fw::CopyText(g_settings.szGameDir, dir_.path());
+  }
+}
+
+// An operator's edits on the General page, read back as bytes from
+// config.dmc and vexmoor.cfg: a stored text stays in the encoding it came
+// in, what is written reads back as what was shown, undo brings back
+// exactly what was there, and a cut or refused entry costs no history.
+TEST_F(Sheet, EditsWriteBackWhatTheyShowed) {
+  using Steps = std::function<void(QWidget*)>;
+  const auto at = [](QWidget* w, int pos) {  // the cursor at pos; -1 the end
+    w->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      e->setCursorPosition(pos < 0 ? static_cast<int>(e->text().size()) : pos);
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+      QTextCursor c = m->textCursor();
+      c.movePosition(pos < 0 ? QTextCursor::End : QTextCursor::Start);
+      m->setTextCursor(c);
+    }
+  };
+  struct Row {
+    const char* what;
+    int id;
+    char* field;
+    std::string stored;
+    Steps steps;
+    std::string after;  // in config.dmc
+    std::string line;   // in vexmoor.cfg
+  } rows[] = {
+      {"a Latin-1 host name edited at both ends stays Latin-1", IDC_HOSTNAME, g_settings.szHostName,
+       "Caf\xE9 M\xFCnchen",
+       [&](QWidget* w) {
+         at(w, 0);
+         TypeText(w, QStringLiteral("X"));
+         at(w, -1);
+         TypeText(w, QStringLiteral("Y"));
+       },
+       "XCaf\xE9 M\xFCnchenY", "sv_hostname \"XCaf\xE9 M\xFCnchenY\""},
+      {"29 Latin-1 bytes take X and Y", IDC_HOSTNAME, g_settings.szHostName,
+       std::string(10, '\xE9') + std::string(19, 'a'),
+       [&](QWidget* w) {
+         at(w, 0);
+         TypeText(w, QStringLiteral("X"));
+         at(w, -1);
+         TypeText(w, QStringLiteral("Y"));
+       },
+       "X" + std::string(10, '\xE9') + std::string(19, 'a') + "Y",
+       "sv_hostname \"X" + std::string(10, '\xE9') + std::string(19, 'a') + "Y\""},
+      {"\"\xC3x\xA9\" less the x reads back as shown", IDC_HOSTNAME, g_settings.szHostName, "\xC3x\xA9",
+       [&](QWidget* w) {
+         at(w, 2);
+         brix::test::PressKey(w, Qt::Key_Backspace);
+       },
+       "\xC3\x83\xC2\xA9", "sv_hostname \"\xC3\x83\xC2\xA9\""},
+      {"a CR-only message of the day keeps its lines", IDC_MOTD, g_settings.szMotd, "one\rtwo",
+       [&](QWidget* w) {
+         at(w, -1);
+         brix::test::PressKey(w, Qt::Key_Return, Qt::ShiftModifier);
+         TypeText(w, QStringLiteral("three"));
+       },
+       "one\rtwo\rthree", "g_motd \"one two three\""},
+      {"Latin-1 takes no \u03a9, typed or pasted", IDC_HOSTNAME, g_settings.szHostName, "Caf\xE9",
+       [&](QWidget* w) {
+         at(w, -1);
+         TypeText(w, QStringLiteral("\u03a9"));
+         CtrlV(w, QStringLiteral("a\u03a9b"));
+       },
+       "Caf\xE9" "ab", "sv_hostname \"Caf\xE9" "ab\""},
+      {"Ctrl+Z in an untouched RCON password", IDC_RCON_PASSWORD, g_settings.szRconPassword, "zubkowet",
+       [&](QWidget* w) {
+         w->setFocus();
+         Undo(w);
+       },
+       "zubkowet", "rconpassword \"zubkowet\""},
+      {"Ctrl+Z after typing in the server password", IDC_PRIVATE_PASSWORD, g_settings.szPrivatePassword,
+       "p\xE4ss",
+       [&](QWidget* w) {
+         at(w, -1);
+         TypeText(w, QStringLiteral("xy"));
+         Undo(w);
+       },
+       "p\xE4ss", "sv_privatePassword \"p\xE4ss\""},
+      {"Ctrl+A, Delete, Ctrl+Z over a stored quote", IDC_LOG_NAME, g_settings.szLogName, "a \"b\" c",
+       [&](QWidget* w) {
+         w->setFocus();
+         QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+         brix::test::PressKey(w, Qt::Key_Delete);
+         Undo(w);
+       },
+       "a \"b\" c", "g_log \"a 'b' c\""},
+      {"Ctrl+Z after a refused quote in the message of the day", IDC_MOTD, g_settings.szMotd, "abc",
+       [&](QWidget* w) {
+         at(w, -1);
+         TypeText(w, QStringLiteral("xy\""));
+         Undo(w);
+       },
+       "abc", "g_motd \"abc\""},
+      {"Ctrl+Z after a paste cut to fit", IDC_HOSTNAME, g_settings.szHostName, std::string(28, 'h'),
+       [&](QWidget* w) {
+         at(w, -1);
+         TypeText(w, QStringLiteral("i"));
+         CtrlV(w, QStringLiteral("0123456789"));  // "01" fits
+         Undo(w);
+       },
+       std::string(28, 'h') + "i", "sv_hostname \"" + std::string(28, 'h') + "i\""},
+      {"a letter keeps its combining mark at the cut", IDC_HOSTNAME, g_settings.szHostName, std::string(26, 'h'),
+       [&](QWidget* w) {
+         at(w, -1);
+         CtrlV(w, QStringLiteral("e\u0301e\u0301e\u0301"));  // 5 bytes left: one e with its accent
+       },
+       std::string(26, 'h') + "e\xCC\x81", "sv_hostname \"" + std::string(26, 'h') + "e\xCC\x81\""},
+  };
+  const SettingsRecord defaults = g_settings;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    g_settings = defaults;
+    const std::size_t offset = static_cast<std::size_t>(r.field - reinterpret_cast<char*>(&g_settings));
+    const std::size_t width = r.id == IDC_MOTD ? sizeof g_settings.szMotd
+                              : r.id == IDC_HOSTNAME || r.id == IDC_LOG_NAME ? 32 : 16;
+    fw::CopyText(r.field, width, r.stored);
+    Store();
+    fw::MessageRecorder boxes;
+    fw::ModalScript script;
+    script.Run([&](fw::ModalHost& h) {
+      QWidget* w = h.Control(r.id);
+      ASSERT_NE(w, nullptr);
+      r.steps(w);
+    });
+    script.Ok();
+    main_.OnSetupServer();
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_TRUE(boxes.Texts().empty());
+    const std::string dmc = ReadFile(Dmc());
+    ASSERT_GE(dmc.size(), sizeof(SettingsRecord));
+    EXPECT_EQ(std::string(dmc.c_str() + offset), r.after);
+    const std::string cfg = ReadFile(Cfg());
+    EXPECT_NE(cfg.find("\r\n" + r.line + "\r\n"), std::string::npos) << r.line;
+    EXPECT_EQ(ScriptLines(cfg), kModScriptLines);
   }
 }
 

@@ -1,0 +1,69 @@
+// What an operator brings into an edit, as the edit receives it: keys that
+// type, Ctrl+V, a drop, an input method's committed text, undo and redo.
+// Nothing here sets an edit's text past its rules.
+//
+//   brix::test::TypeText(edit, QStringLiteral("abc"));
+//   brix::test::CtrlV(edit, QStringLiteral("pasted"));
+//   brix::test::Undo(edit);
+//
+// Header-only: only GUI suites include it, so the support library itself
+// stays free of Qt.
+#pragma once
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeySequence>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QWidget>
+
+namespace brix::test {
+
+// Key by key, each with the character the keyboard sends.
+inline void TypeText(QWidget* w, const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype len = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, text.mid(i, len), Qt::NoModifier);
+    i += len - 1;
+  }
+}
+
+// Ctrl+V with text on the clipboard.
+inline void CtrlV(QWidget* w, const QString& text) {
+  QApplication::clipboard()->setText(text);
+  QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+}
+
+namespace detail {
+// Reaches a widget's protected drop handler, as a drag that ends over it does.
+struct DropTarget : QWidget {
+  using QWidget::dropEvent;
+};
+}  // namespace detail
+
+// Text dropped where the edit's cursor is.
+inline void Drop(QWidget* w, const QString& text) {
+  QMimeData mime;
+  mime.setText(text);
+  QPoint at = w->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+  if (auto* m = qobject_cast<QPlainTextEdit*>(w)) at = m->cursorRect().center();  // in its viewport
+  QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  // Straight to the handler: the application delivers drops only while a
+  // drag is under way.
+  (w->*&detail::DropTarget::dropEvent)(&drop);
+}
+
+// An input method's committed text.
+inline void Commit(QWidget* w, const QString& text) {
+  QInputMethodEvent im;
+  im.setCommitString(text);
+  QApplication::sendEvent(w, &im);
+}
+
+inline void Undo(QWidget* w) { QTest::keySequence(w, QKeySequence(QKeySequence::Undo)); }
+inline void Redo(QWidget* w) { QTest::keySequence(w, QKeySequence(QKeySequence::Redo)); }
+
+}  // namespace brix::test
