@@ -3,6 +3,8 @@
 // bring in, and undo and redo, masked edits included.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -23,6 +25,7 @@ namespace {
 using brix::test::Commit;
 using brix::test::CtrlV;
 using brix::test::Drop;
+using brix::test::MenuItem;
 using brix::test::Redo;
 using brix::test::TypeText;
 using brix::test::Undo;
@@ -415,6 +418,15 @@ TEST_F(FrameworkEdits, UndoBringsBackWhatWasThere) {
          Redo(w);
        },
        "p\xE4ssx"},
+      {"masked, undo and paste from the context menu", 1062, "p\xE4ss",
+       [](QWidget* w) {
+         Place(w, -1);
+         TypeText(w, QStringLiteral("x"));
+         MenuItem(w, QStringLiteral("&Undo"));
+         QApplication::clipboard()->setText(QStringLiteral("\"q\""));
+         MenuItem(w, QStringLiteral("&Paste"));
+       },
+       "p\xE4ssq"},
       {"masked, nothing past the set", 1062, "old",
        [](QWidget* w) {
          Place(w, -1);

@@ -14,8 +14,8 @@
 #include "framework/core/MessageBox.h"
 #include "framework/core/Template.h"
 #include "framework/qt/DialogImpl.h"
-#include "framework/qt/ModalLoop.h"
 #include "framework/qt/DialogWindow.h"
+#include "framework/qt/ModalLoop.h"
 #include "framework/qt/StoredText.h"
 
 namespace fw {

@@ -1,5 +1,6 @@
 // What an operator brings into an edit, as the edit receives it: keys that
-// type, Ctrl+V, a drop, an input method's committed text, undo and redo.
+// type, Ctrl+V, a drop, an input method's committed text, the context menu,
+// undo and redo.
 // Nothing here sets an edit's text past its rules.
 //
 //   brix::test::TypeText(edit, QStringLiteral("abc"));
@@ -15,9 +16,11 @@
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 namespace brix::test {
@@ -61,6 +64,20 @@ inline void Commit(QWidget* w, const QString& text) {
   QInputMethodEvent im;
   im.setCommitString(text);
   QApplication::sendEvent(w, &im);
+}
+
+// Chooses the item of the edit's context menu whose text starts with item
+// ("&Undo", "&Paste"), as a right click and a click in the menu do.
+inline void MenuItem(QWidget* w, const QString& item) {
+  QTimer::singleShot(0, [item] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* a : menu->actions())
+      if (a->text().startsWith(item) && a->isEnabled()) a->trigger();
+    menu->close();
+  });
+  QContextMenuEvent e(QContextMenuEvent::Mouse, w->rect().center(), w->mapToGlobal(w->rect().center()));
+  QApplication::sendEvent(w, &e);
 }
 
 inline void Undo(QWidget* w) { QTest::keySequence(w, QKeySequence(QKeySequence::Undo)); }
