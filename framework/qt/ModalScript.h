@@ -41,8 +41,9 @@ class ModalScript {
 
   // Clicks the enabled button (push, check or radio) with that id.
   ModalScript& Click(int id);
-  // Replaces the edit's text by typing text character by character (the
-  // edit's own limits apply, as for the operator).
+  // Replaces the edit's text by typing text key by key, as the operator
+  // types: the whole text selected first, each key taken or refused by the
+  // edit's own rules; a line break is Shift+Enter.
   ModalScript& Type(int id, std::string text);
   // Sets the edit's text as the program does, past every typing limit (a
   // one-line edit keeps the first line).
