@@ -29,6 +29,6 @@ void CBrixutilApp::OnResetSettings() {
   if (fw::ShowMessage("Are you sure you want to reset the setting to default?", "Reset",
                       fw::kOkCancel | fw::kIconQuestion) != fw::kIdOk)
     return;
-  ResetSettings();
-  fw::ShowMessage("Settings Reset");
+  // A reset that could not be saved has said so already.
+  if (ResetSettings()) fw::ShowMessage("Settings Reset");
 }

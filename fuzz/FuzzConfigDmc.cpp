@@ -1,7 +1,7 @@
 // config.dmc from arbitrary bytes: the load at start-up (record all zero)
 // and a later load over the record in memory, then a save, the server files
 // and a reload. Checks that every loaded record keeps its texts and map
-// count inside their fields, that a load leaves a file with the right
+// count inside their fields and holds only safe map names, that a load leaves a file with the right
 // version mark untouched (and replaces any other with the default image),
 // and that a save and a reload give back the record and maps byte for byte.
 #include <cstdint>
@@ -26,7 +26,8 @@ void CheckSound(const char* when) {
             Terminated(s.szPrivatePassword),
         "every text field of the loaded record is terminated");
   Check(s.nMapCount >= 0 && s.nMapCount <= MAX_MAPS, "loaded map count within 0..64");
-  for (int i = 0; i < s.nMapCount; ++i) Check(Terminated(g_mapList[i]), "used map slot terminated");
+  for (int i = 0; i < s.nMapCount; ++i)
+    Check(Terminated(g_mapList[i]) && IsSafeMapName(fw::FieldText(g_mapList[i])), "used map slot holds a safe name");
 }
 
 std::string DefaultImage() {

@@ -8,6 +8,7 @@
 #include "framework/core/Modeless.h"
 #include "fuzz/FuzzSupport.h"
 #include "pages/readpak.h"
+#include "settings/Settings.h"
 
 using brixfuzz::Check;
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "framework/core/ListBox.h"
 #include "framework/core/MessageBox.h"
@@ -48,14 +49,6 @@ void SkipBytes(std::FILE* stream, unsigned n) {
 }
 
 }  // namespace
-
-bool IsSafeMapName(std::string_view name) {
-  if (name.empty() || name.size() > static_cast<std::size_t>(MAP_NAME_LEN - 1)) return false;
-  for (unsigned char c : name) {
-    if (c <= 0x20 || c >= 0x7F || c == '"' || c == ';') return false;
-  }
-  return true;
-}
 
 bool ExtractBspName(char* name) {
   std::size_t len = std::strlen(name);

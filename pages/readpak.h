@@ -16,13 +16,13 @@
 //
 // Map names go unchanged into the server script, and archives come from
 // anywhere, so a name is offered only when it is a safe script token of at
-// most 31 bytes (IsSafeMapName); other names are passed over in silence.
+// most 31 bytes (IsSafeMapName, settings/Settings.h: config.dmc's names are
+// held to the same rule); other names are passed over in silence.
 // Failures are told to the operator in a message box: "ERROR Cannot open
 // file" and "ERROR Invalid pk3 file".
 #pragma once
 
 #include <cstdio>
-#include <string_view>
 
 namespace fw {
 class ListBox;
@@ -70,8 +70,3 @@ bool ReadLocalHeader(std::FILE* stream);
 // A byte that broke a partial match is put back and examined again, in this
 // step or first thing in the next.
 SearchStep FindCentralHeader(std::FILE* stream, int* count);
-
-// True when name can stand as one token of the server script and fits a map
-// list slot: 1..31 bytes, none of them white space, '"', ';', a control byte
-// or a byte of 0x80 and above.
-bool IsSafeMapName(std::string_view name);

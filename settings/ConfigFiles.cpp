@@ -6,9 +6,12 @@
 // double quotes, with no way to escape a quote. So a text value never carries
 // a line break into a line, nor a double quote that would end its quotes
 // early: each run of CR and LF is written as one blank, each '"' as '\''.
+// A map name stands in the rotation as a token of its own: only a safe map
+// name (IsSafeMapName) is written, and the rotation closes over those.
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
@@ -41,8 +44,16 @@ std::string Value(const char (&field)[N]) {
   return QuotedValue(fw::FieldText(field));
 }
 
-std::string Slot(int slot) {
-  return QuotedValue(std::string_view(g_mapList[slot], fw::FieldLength(g_mapList[slot], MAP_NAME_LEN)));
+// The names of the used slots that are safe map names, in slot order.
+std::vector<std::string> RotationMaps() {
+  int count = g_settings.nMapCount;
+  if (count > MAX_MAPS) count = MAX_MAPS;
+  std::vector<std::string> maps;
+  for (int i = 0; i < count; ++i) {
+    std::string_view name(g_mapList[i], fw::FieldLength(g_mapList[i], MAP_NAME_LEN));
+    if (IsSafeMapName(name)) maps.emplace_back(name);
+  }
+  return maps;
 }
 
 const char* GameTypeLine(std::int32_t gameType) {
@@ -69,19 +80,19 @@ void WriteBatchLine(std::FILE* f) {
 // The start map, or the rotation: variables d1..dN, each loading its map and
 // pointing the next map at the following variable, dN back at d1.
 void WriteMapBlock(std::FILE* f) {
-  int count = g_settings.nMapCount;
-  if (count > MAX_MAPS) count = MAX_MAPS;
-  if (count <= 0) {
+  const std::vector<std::string> maps = RotationMaps();
+  const int count = static_cast<int>(maps.size());
+  if (count == 0) {
     std::fputs(g_settings.nGameType == GAME_Q3_CTF ? "map q3ctf1\r\n\r\n" : "map q3dm1\r\n\r\n", f);
     return;
   }
   if (g_settings.nGameType == GAME_Q3_TOURNAMENT) {
-    std::fprintf(f, "map %s\r\n", Slot(0).c_str());
+    std::fprintf(f, "map %s\r\n", maps[0].c_str());
     return;
   }
   for (int k = 1; k < count; ++k)
-    std::fprintf(f, "set d%d \"map %s ; set nextmap vstr d%d\"\r\n", k, Slot(k - 1).c_str(), k + 1);
-  std::fprintf(f, "set d%d \"map %s ; set nextmap vstr d1\"\r\n", count, Slot(count - 1).c_str());
+    std::fprintf(f, "set d%d \"map %s ; set nextmap vstr d%d\"\r\n", k, maps[k - 1].c_str(), k + 1);
+  std::fprintf(f, "set d%d \"map %s ; set nextmap vstr d1\"\r\n", count, maps[count - 1].c_str());
   std::fputs("vstr d1\r\n\r\n", f);
 }
 

@@ -8,12 +8,13 @@
 //   g_programDir = <working directory at start-up>;
 //   LoadSettings();          // or the defaults, installed and saved
 //   ... change g_settings ...
-//   SaveSettings();          // a failure only sets g_saveFailed
+//   SaveSettings();          // a failure is shown to the operator
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 enum GameType : std::int32_t {
   GAME_MOD_CTF = 0,
@@ -104,7 +105,7 @@ extern char g_mapList[MAX_MAPS][MAP_NAME_LEN];
 // however long; config.dmc lives there. Empty when it could not be read:
 // config.dmc is then the relative path "config.dmc".
 extern std::string g_programDir;
-// 1 once a save could not open config.dmc for writing; never set back.
+// 1 once a save of config.dmc failed; never set back.
 extern int g_saveFailed;
 
 // Shared buffer in which texts are put together just before use. Anything
@@ -112,9 +113,29 @@ extern int g_saveFailed;
 inline constexpr std::size_t SCRATCH_LEN = 1024;
 extern char g_scratch[SCRATCH_LEN];
 
+// Reads config.dmc into g_settings and g_mapList; a file that cannot be
+// read or carries a wrong version mark gives the defaults, saved at once
+// without a message: a failure only sets g_saveFailed, which the main
+// dialog's start-up warning reads after the first load. The map count counts
+// only the names the file holds, and a stored name that is no safe map name
+// is dropped: the kept names close up in their order from slot 0.
 void LoadSettings();
-void SaveSettings();
-void ResetSettings();
+// Replaces config.dmc whole: the new contents go into a file beside it that
+// then takes its place, so a failure at any step leaves the old file as it
+// was. The new file keeps the old one's permissions; a config.dmc that is a
+// symbolic link stays one, and the file it names is replaced. Anything but
+// a regular file that may be written is left alone. True when written; on failure sets g_saveFailed, shows
+// "Cannot save settings to <path>\n<reason>" and returns false.
+bool SaveSettings();
+// The defaults into g_settings (g_mapList keeps its names), then
+// SaveSettings; its result.
+bool ResetSettings();
+
+// True when name can stand as one token of the server script and fits a map
+// list slot: 1..31 bytes, none of them white space, '"', ';', a control byte
+// or a byte of 0x80 and above. The archive scan offers only such names, and
+// only such names are loaded from config.dmc or written into the rotation.
+bool IsSafeMapName(std::string_view name);
 
 // Writes vexmoor.bat and vexmoor.cfg under g_settings.szGameDir.
 void WriteServerFiles();

@@ -1,6 +1,7 @@
 // The program's start and main dialog, driven through the layer's test seam
 // on real widgets: settings at start, the game-type radios, Reset Settings,
-// Game Path, About, Exit and Esc.
+// Game Path, About, Exit and Esc; what the commands that save report when
+// config.dmc cannot be written, and the stored rotation through Setup Server.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -9,10 +10,14 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/brixutil.h"
 #include "app/brixutilDlg.h"
@@ -26,6 +31,7 @@
 #include "res/resource.h"
 #include "settings/Settings.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/ScriptText.h"
 #include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
@@ -261,6 +267,160 @@ TEST_F(AppMainDlg, ResetSettingsConfirmedAndCancelled) {
   EXPECT_EQ(std::memcmp(&g_settings, &g_defaultSettings, sizeof g_settings), 0);
   SettingsRecord stored = StoredSettings(dir.path());
   EXPECT_EQ(std::memcmp(&stored, &g_defaultSettings, sizeof stored), 0);
+}
+
+// A config.dmc written by an earlier run: the given record, then `names`
+// as 32-byte slots.
+void WriteConfig(const TempDir& dir, const SettingsRecord& r, const std::vector<std::string>& names = {}) {
+  std::string bytes(reinterpret_cast<const char*>(&r), sizeof r);
+  for (const auto& name : names) bytes += (name + std::string(MAP_NAME_LEN, '\0')).substr(0, MAP_NAME_LEN);
+  dir.Write("config.dmc", bytes);
+}
+
+// Files a save left beside config.dmc.
+std::vector<std::string> LeftBeside(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    std::string name = e.path().filename().string();
+    if (name.starts_with("config.dmc.")) names.push_back(name);
+  }
+  return names;
+}
+
+// Each command that saves the settings, with config.dmc turned into a
+// directory after start-up (no one, root included, can replace that): one
+// box names the file and the reason at once, among what the command shows
+// anyway; nothing is written in its place or beside it, and Reset does not
+// claim a reset it could not save.
+TEST_F(AppMainDlg, EveryCommandThatSavesReportsAFailedSave) {
+  struct Command {
+    const char* what;
+    std::function<void(fw::ModalScript&, fw::MessageRecorder&, const std::string& logs)> steps;
+    std::vector<std::string> texts;  // the save's message as "SAVE"
+  } commands[] = {
+      {"Game Path",
+       [](fw::ModalScript& s, fw::MessageRecorder&, const std::string&) {
+         s.Command(ID_SETUP_GAMEPATH).Type(IDC_PATH, "/srv/q3").Click(fw::kIdOk);
+       },
+       {"SAVE"}},
+      {"Setup Server",
+       [](fw::ModalScript& s, fw::MessageRecorder&, const std::string&) {
+         s.Click(IDC_SETUP_SERVER).Type(IDC_HOSTNAME, "New Name").Ok();
+       },
+       {"SAVE"}},
+      {"Players Stats",
+       [](fw::ModalScript& s, fw::MessageRecorder&, const std::string& logs) {
+         s.Click(IDC_PLAYERS_STATS).Type(IDC_PATH, logs).Ok();
+       },
+       {"SAVE", "ERROR Cannot find any log files!"}},
+      {"Reset Settings",
+       [](fw::ModalScript& s, fw::MessageRecorder& boxes, const std::string&) {
+         s.Run([&boxes](fw::ModalHost&) { boxes.QueueAnswer(fw::kIdOk); }).Command(ID_SETUP_RESET);
+       },
+       {"Are you sure you want to reset the setting to default?", "SAVE"}},
+  };
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    TempDir dir;
+    const std::string game = dir.MakeDir("game");
+    dir.MakeDir("game/vexmoor");
+    const std::string logs = dir.MakeDir("logs");
+    SettingsRecord stored = g_defaultSettings;
+    fw::CopyText(stored.szGameDir, game);
+    WriteConfig(dir, stored);
+    WorkingDir cwd(dir.path());
+    const std::string dmc = std::filesystem::current_path().string() + "/config.dmc";
+    fw::MessageRecorder boxes;
+    fw::ModalScript script;
+    script.Run([&](fw::ModalHost&) {
+      std::filesystem::remove(dmc);
+      std::filesystem::create_directory(dmc);
+    });
+    c.steps(script, boxes, logs);
+    script.Cancel();
+    CBrixutilDlg dlg;
+    dlg.DoModal();
+    EXPECT_TRUE(script.Errors().empty());
+    std::vector<std::string> texts = c.texts;
+    for (auto& t : texts)
+      if (t == "SAVE") t = "Cannot save settings to " + dmc + "\nIs a directory";
+    EXPECT_EQ(boxes.Texts(), texts);
+    EXPECT_EQ(g_saveFailed, 1);
+    EXPECT_TRUE(std::filesystem::is_directory(dmc));
+    EXPECT_TRUE(std::filesystem::is_empty(dmc));
+    EXPECT_TRUE(LeftBeside(dir.path()).empty());
+  }
+}
+
+// A stored rotation with names the archive scan would never offer and a
+// count far past the names held: the Maps page lists the safe names only,
+// and OK writes the ring over them into the script and config.dmc.
+TEST_F(AppMainDlg, SetupServerWritesTheRingOverTheSafeStoredNames) {
+  TempDir dir;
+  const std::string game = dir.MakeDir("game");
+  dir.MakeDir("game/vexmoor");
+  SettingsRecord stored = g_defaultSettings;
+  fw::CopyText(stored.szGameDir, game);
+  stored.nMapCount = 1000;
+  WriteConfig(dir, stored, {"oa_dm1", "oa_dm2;echo INJ", "bad name", "oa_dm3"});
+  WorkingDir cwd(dir.path());
+  fw::MessageRecorder boxes;
+  fw::ModalScript script;
+  std::vector<std::string> listed;
+  script.Click(IDC_SETUP_SERVER)
+      .SelectTab(1)  // Maps
+      .Run([&](fw::ModalHost& host) {
+        auto* list = qobject_cast<QListWidget*>(host.Control(IDC_CURRENT_MAPS));
+        for (int i = 0; list && i < list->count(); ++i) listed.push_back(list->item(i)->text().toStdString());
+      })
+      .Ok()
+      .Cancel();
+  CBrixutilDlg dlg;
+  dlg.DoModal();
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_EQ(listed, (std::vector<std::string>{"oa_dm1", "oa_dm3"}));
+  const std::string cfg = ReadFile(game + "/vexmoor/vexmoor.cfg");
+  EXPECT_NE(cfg.find("\r\ng_instaGib 0\r\n"
+                     "set d1 \"map oa_dm1 ; set nextmap vstr d2\"\r\n"
+                     "set d2 \"map oa_dm3 ; set nextmap vstr d1\"\r\n"
+                     "vstr d1\r\n\r\n"
+                     "g_motd \""),
+            std::string::npos)
+      << cfg;
+  EXPECT_EQ(cfg.find("INJ"), std::string::npos);
+  EXPECT_EQ(cfg.find("bad"), std::string::npos);
+  EXPECT_EQ(brix::test::ScriptLines(cfg), 35);
+  const std::string saved = ReadFile(dir.Path("config.dmc"));
+  ASSERT_EQ(saved.size(), 580u + 2u * 32u);
+  EXPECT_EQ(StoredSettings(dir.path()).nMapCount, 2);
+  EXPECT_EQ(saved.substr(580), std::string("oa_dm1") + std::string(26, '\0') + "oa_dm3" + std::string(26, '\0'));
+}
+
+// A config.dmc that is a symbolic link stays one when a command saves: the
+// file it names gets the new settings.
+TEST_F(AppMainDlg, ALinkedConfigStaysALinkThroughASave) {
+  TempDir dir;
+  dir.MakeDir("store");
+  SettingsRecord stored = g_defaultSettings;
+  fw::CopyText(stored.szHostName, "kept");
+  dir.Write("store/settings.bin", std::string(reinterpret_cast<const char*>(&stored), sizeof stored));
+  std::filesystem::create_symlink("store/settings.bin", dir.Path("config.dmc"));
+  WorkingDir cwd(dir.path());
+  fw::MessageRecorder boxes;
+  fw::ModalScript script;
+  script.Command(ID_SETUP_GAMEPATH).Type(IDC_PATH, "/srv/q3").Click(fw::kIdOk).Cancel();
+  CBrixutilDlg dlg;
+  dlg.DoModal();
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path("config.dmc")));
+  EXPECT_EQ(std::filesystem::read_symlink(dir.Path("config.dmc")), "store/settings.bin");
+  SettingsRecord now = StoredSettings(dir.path());  // read through the link
+  EXPECT_STREQ(now.szGameDir, "/srv/q3");
+  EXPECT_STREQ(now.szHostName, "kept");
+  EXPECT_TRUE(LeftBeside(dir.Path("store")).empty());
 }
 
 TEST_F(AppMainDlg, GamePathOkAndCancel) {

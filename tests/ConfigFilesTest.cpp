@@ -170,13 +170,12 @@ TEST_F(ServerFiles, TextsWithoutTerminatorStayInsideTheirFields) {
   g_settings.nGameType = GAME_Q3_DM;
   std::memset(g_settings.szHostName, 'h', sizeof g_settings.szHostName);  // runs into szLogName
   SetMaps({"q3dm6", "q3dm7"});
-  std::memset(g_mapList[0], 'a', MAP_NAME_LEN);  // runs into slot 1
+  std::memset(g_mapList[0], 'a', MAP_NAME_LEN);  // runs into slot 1: a name over 31 bytes, left out
   WriteServerFiles();
   std::string cfg = Cfg("baseq3");
   EXPECT_NE(cfg.find("\r\nsv_hostname \"" + std::string(32, 'h') + "\"\r\n"), std::string::npos);
-  EXPECT_NE(cfg.find("\r\nset d1 \"map " + std::string(32, 'a') + " ; set nextmap vstr d2\"\r\n"
-                     "set d2 \"map q3dm7 ; set nextmap vstr d1\"\r\n"),
-            std::string::npos);
+  EXPECT_NE(cfg.find("\r\nset d1 \"map q3dm7 ; set nextmap vstr d1\"\r\nvstr d1\r\n"), std::string::npos);
+  EXPECT_EQ(cfg.find("aaaa"), std::string::npos);
 }
 
 // Values that would end their line or their quotes early, as a value holds
@@ -274,24 +273,44 @@ TEST_F(ServerFiles, TheGamePathNeverSplitsTheLaunchLineNorEndsItsQuotes) {
 }
 
 // Map names reach lines too (from config.dmc, which holds any bytes).
-TEST_F(ServerFiles, MapNamesNeverSplitAScriptLineNorEndTheirQuotes) {
-  for (const ValueForm& form : kValueForms) {
-    SCOPED_TRACE(form.what);
-    SetMaps({form.value, "q3dm7"});
-    g_settings.nGameType = GAME_Q3_DM;
+// A map name goes into the script only when it is one safe token; the
+// rotation closes over the names left, in their order, and with none left
+// the start map of the game type stands in. The stored names stay as they are.
+TEST_F(ServerFiles, UnsafeMapNamesAreLeftOutOfTheRotation) {
+  const std::string ring7 = "set d1 \"map q3dm7 ; set nextmap vstr d1\"\r\nvstr d1\r\n\r\n";
+  struct Case {
+    std::string what;
+    std::vector<std::string> maps;
+    std::int32_t gameType;
+    std::string mapBlock;
+  };
+  std::vector<Case> cases = {
+      {"a command behind ';' and a blank", {"oa_dm1", "oa_dm2;echo INJ", "bad name", "oa_dm3"}, GAME_Q3_DM,
+       "set d1 \"map oa_dm1 ; set nextmap vstr d2\"\r\n"
+       "set d2 \"map oa_dm3 ; set nextmap vstr d1\"\r\n"
+       "vstr d1\r\n\r\n"},
+      {"none left", {"", "x\x01y", "caf\xC3\xA9", "\tq3dm6", "q3dm6\x7F"}, GAME_Q3_DM, "map q3dm1\r\n\r\n"},
+      {"none left, Q3 CTF", {"a;b"}, GAME_Q3_CTF, "map q3ctf1\r\n\r\n"},
+      {"tournament starts on the first kept", {"a\"b", "q3dm7", "q3dm8"}, GAME_Q3_TOURNAMENT, "map q3dm7\r\n"},
+  };
+  for (const ValueForm& form : kValueForms) {  // line breaks and quotes never make a name
+    cases.push_back({std::string(form.what), {form.value, "q3dm7"}, GAME_Q3_DM, ring7});
+    cases.push_back({std::string(form.what) + ", tournament", {form.value, "q3dm7"}, GAME_Q3_TOURNAMENT,
+                     "map q3dm7\r\n"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetMaps(c.maps);
+    g_settings.nGameType = c.gameType;
     WriteServerFiles();
-    std::string cfg = Cfg("baseq3");
-    EXPECT_EQ(ScriptLines(cfg), 33);  // no mod lines; a rotation of two maps takes four lines
-    EXPECT_EQ(cfg, Script("set g_gametype 0\r\n", false,
-                          "set d1 \"map " + form.written + " ; set nextmap vstr d2\"\r\n"
-                          "set d2 \"map q3dm7 ; set nextmap vstr d1\"\r\n"
-                          "vstr d1\r\n\r\n"));
-    g_settings.nGameType = GAME_Q3_TOURNAMENT;
-    WriteServerFiles();
-    cfg = Cfg("baseq3");
-    EXPECT_EQ(ScriptLines(cfg), 30);  // one map line, no empty line after it
-    EXPECT_EQ(cfg, Script("set g_gametype 1\r\n", false, "map " + form.written + "\r\n"));
-    EXPECT_EQ(fw::FieldText(g_mapList[0]), form.value);
+    const std::string cfg = Cfg(c.gameType == GAME_MOD_CTF ? "vexmoor" : "baseq3");
+    const std::string gameTypeLine = c.gameType == GAME_Q3_CTF          ? "set g_gametype 4\r\n"
+                                     : c.gameType == GAME_Q3_TOURNAMENT ? "set g_gametype 1\r\n"
+                                                                        : "set g_gametype 0\r\n";
+    EXPECT_EQ(cfg, Script(gameTypeLine, false, c.mapBlock));
+    for (std::size_t i = 0; i < c.maps.size(); ++i)
+      EXPECT_EQ(fw::FieldText(g_mapList[i]), c.maps[i].substr(0, MAP_NAME_LEN - 1)) << i;
+    EXPECT_TRUE(recorder_.Boxes().empty());
   }
 }
 

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -80,7 +82,8 @@ class HostileConfig : public ::testing::Test {
 //   file                       when      outcome
 //   valid image, < 4 bytes     start-up  defaults installed, file = default image
 //   valid image, < 4 bytes     later     record keeps its mark: file untouched
-//   valid image, >= 4 bytes    both      bytes present replace the record's head, file untouched
+//   valid image, >= 4 bytes    both      bytes present replace the record's head, file untouched;
+//                                        a count read from the file counts the whole names it holds
 //   foreign bytes, >= 1 byte   both      wrong mark: defaults installed, file = default image
 //   foreign bytes, 0 bytes     later     nothing read: record and file untouched
 TEST_F(HostileConfig, EveryLengthFrom0To700KeepsTheRecordSoundAndTheFileAsItMustBe) {
@@ -102,7 +105,13 @@ TEST_F(HostileConfig, EveryLengthFrom0To700KeepsTheRecordSoundAndTheFileAsItMust
         if (markKept) {
           ASSERT_EQ(ReadFile(Path()), file) << "a load never writes a file with the right mark";
           const std::size_t head = len < sizeof g_settings ? len : sizeof g_settings;
-          ASSERT_EQ(Bytes(&g_settings, head), file.substr(0, head));
+          std::string expected = file.substr(0, head);
+          if (valid && len > 0x104) {  // the count, or its first bytes, from the file
+            const std::size_t held = len < 580 ? 0 : std::min<std::size_t>(3, (len - 580) / 32);
+            const std::size_t n = std::min<std::size_t>(4, len - 0x104);
+            expected.replace(0x104, n, std::string(1, static_cast<char>(held)) + std::string(3, '\0'), 0, n);
+          }
+          ASSERT_EQ(Bytes(&g_settings, head), expected);
         } else {
           ASSERT_EQ(ReadFile(Path()), DefaultImage());
           ASSERT_EQ(Bytes(&g_settings, sizeof g_settings), DefaultImage());
@@ -115,11 +124,12 @@ TEST_F(HostileConfig, EveryLengthFrom0To700KeepsTheRecordSoundAndTheFileAsItMust
 
 // Hostile records with the right mark: the load makes them sound and leaves
 // the file alone; the server files and a save made on purpose stay bounded.
-//   stored                     loaded count   file after the load
-//   count 2^31-1, 2 slots      64             untouched
-//   count -1                   0              untouched
-//   count -2^31                0              untouched
-//   every text without NUL     3              untouched; texts cut to width-1
+//   stored                          loaded count   file after the load
+//   count 2^31-1, 2 names           2              untouched
+//   count -1                        0              untouched
+//   count -2^31                     0              untouched
+//   every text and slot without NUL 0              untouched; texts cut to width-1,
+//                                                  slots (names over 31 bytes) dropped
 TEST_F(HostileConfig, HostileCountsAndUnterminatedFieldsAreBoundedAndTheFileKept) {
   struct Case {
     const char* what;
@@ -129,10 +139,10 @@ TEST_F(HostileConfig, HostileCountsAndUnterminatedFieldsAreBoundedAndTheFileKept
     int loadedCount;
     const char* scriptHas;  // a line of vexmoor.cfg
   } cases[] = {
-      {"count 2^31-1", 2147483647, false, 2, 64, "set d64 \"map  ; set nextmap vstr d1\"\r\n"},
+      {"count 2^31-1", 2147483647, false, 2, 2, "\r\nset d2 \"map q3dm1 ; set nextmap vstr d1\"\r\nvstr d1\r\n"},
       {"count -1", -1, false, 2, 0, "\r\nmap q3dm1\r\n\r\n"},
       {"count -2^31", -2147483647 - 1, false, 0, 0, "\r\nmap q3dm1\r\n\r\n"},
-      {"no terminators", 3, true, 3, 3, "set d3 \"map MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM ; set nextmap vstr d1\"\r\n"},
+      {"no terminators", 3, true, 3, 0, "\r\nmap q3dm1\r\n\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -145,7 +155,16 @@ TEST_F(HostileConfig, HostileCountsAndUnterminatedFieldsAreBoundedAndTheFileKept
       for (char* f : {r.szHostName, r.szLogName}) std::memset(f, 'N', 32);
       for (char* f : {r.szRconPassword, r.szPrivatePassword}) std::memset(f, 'P', 16);
     }
-    std::string file = Bytes(&r, sizeof r) + std::string(static_cast<std::size_t>(c.slotsInFile) * 32, 'M');
+    // Slots "q3dm0", "q3dm1", ..., or 32 bytes of 'M' each without a terminator.
+    std::string file = Bytes(&r, sizeof r);
+    for (int i = 0; i < c.slotsInFile; ++i) {
+      char slot[MAP_NAME_LEN] = {};
+      if (c.unterminated)
+        std::memset(slot, 'M', sizeof slot);
+      else
+        std::snprintf(slot, sizeof slot, "q3dm%d", i);
+      file += Bytes(slot, sizeof slot);
+    }
     dir_.Write("config.dmc", file);
 
     LoadSettings();
@@ -155,7 +174,6 @@ TEST_F(HostileConfig, HostileCountsAndUnterminatedFieldsAreBoundedAndTheFileKept
     if (c.unterminated) {
       EXPECT_EQ(fw::FieldText(g_settings.szMotd), std::string(127, 'D'));
       EXPECT_EQ(fw::FieldText(g_settings.szRconPassword), std::string(15, 'P'));
-      EXPECT_EQ(fw::FieldText(g_mapList[2]), std::string(31, 'M'));
     }
 
     // The server files under a game directory of our own: every text bounded.
