@@ -39,19 +39,34 @@ std::vector<qsizetype> CharacterEnds(const QString& text, qsizetype max) {
   return ends;
 }
 
-// Hands the key on to handle with other text.
-template <class Handle>
-void WithText(QKeyEvent* e, const QString& text, Handle handle) {
-  QKeyEvent admitted(e->type(), e->key(), e->modifiers(), text, e->isAutoRepeat(), e->count());
-  handle(&admitted);
-  e->setAccepted(admitted.isAccepted());
+// A key that brings text goes on to handle with what admit leaves of its
+// text, or nowhere when admit takes none of it; false for a key that brings
+// no text.
+template <class Admit, class Handle>
+bool TypeAdmitted(QKeyEvent* e, Admit admit, Handle handle) {
+  if (!BringsText(e)) return false;
+  QString in = e->text();
+  if (!admit(in)) {
+    e->accept();  // refused: the text stays as it was
+  } else if (in == e->text()) {
+    handle(e);
+  } else {
+    QKeyEvent admitted(e->type(), e->key(), e->modifiers(), in, e->isAutoRepeat(), e->count());
+    handle(&admitted);
+    e->setAccepted(admitted.isAccepted());
+  }
+  return true;
 }
 
-// Hands the input-method event on to handle committing other text.
-template <class Handle>
-void WithCommit(QInputMethodEvent* e, const QString& commit, Handle handle) {
+// An input method's event goes on to handle committing what admit leaves of
+// its text (its pre-edit text as it was).
+template <class Admit, class Handle>
+void CommitAdmitted(QInputMethodEvent* e, Admit admit, Handle handle) {
+  QString in = e->commitString();
+  if (!in.isEmpty() && !admit(in)) in.clear();
+  if (in == e->commitString()) return handle(e);
   QInputMethodEvent admitted(e->preeditString(), e->attributes());
-  admitted.setCommitString(commit, e->replacementStart(), e->replacementLength());
+  admitted.setCommitString(in, e->replacementStart(), e->replacementLength());
   handle(&admitted);
 }
 
@@ -194,25 +209,18 @@ void LineEdit::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
-  if (!isReadOnly() && BringsText(e)) {
-    QString in = e->text();
-    if (!Admit(in)) {
-      e->accept();  // refused: the text stays as it was
-      return;
-    }
+  const auto admit = [this](QString& in) { return Admit(in); };
+  const auto type = [this](QKeyEvent* k) {
     typedKey_ = true;
-    if (in == e->text()) return QLineEdit::keyPressEvent(e);
-    return WithText(e, in, [this](QKeyEvent* k) { QLineEdit::keyPressEvent(k); });
-  }
-  QLineEdit::keyPressEvent(e);
+    QLineEdit::keyPressEvent(k);
+  };
+  if (isReadOnly() || !TypeAdmitted(e, admit, type)) QLineEdit::keyPressEvent(e);
 }
 
 void LineEdit::inputMethodEvent(QInputMethodEvent* e) {
-  QString in = e->commitString();
-  if (isReadOnly() || in.isEmpty()) return QLineEdit::inputMethodEvent(e);
-  if (!Admit(in)) in.clear();
-  if (in == e->commitString()) return QLineEdit::inputMethodEvent(e);
-  WithCommit(e, in, [this](QInputMethodEvent* m) { QLineEdit::inputMethodEvent(m); });
+  const auto base = [this](QInputMethodEvent* m) { QLineEdit::inputMethodEvent(m); };
+  if (isReadOnly()) return base(e);
+  CommitAdmitted(e, [this](QString& in) { return Admit(in); }, base);
 }
 
 void LineEdit::dropEvent(QDropEvent* e) {
@@ -314,21 +322,14 @@ void MultiLineEdit::keyPressEvent(QKeyEvent* e) {
     if (!Admit(in)) return e->accept();
     return QPlainTextEdit::keyPressEvent(e);
   }
-  if (BringsText(e)) {
-    QString in = e->text();
-    if (!Admit(in)) return e->accept();  // refused: the text stays as it was
-    if (in == e->text()) return QPlainTextEdit::keyPressEvent(e);
-    return WithText(e, in, [this](QKeyEvent* k) { QPlainTextEdit::keyPressEvent(k); });
-  }
-  QPlainTextEdit::keyPressEvent(e);
+  const auto base = [this](QKeyEvent* k) { QPlainTextEdit::keyPressEvent(k); };
+  if (!TypeAdmitted(e, [this](QString& in) { return Admit(in); }, base)) base(e);
 }
 
 void MultiLineEdit::inputMethodEvent(QInputMethodEvent* e) {
-  QString in = e->commitString();
-  if (isReadOnly() || in.isEmpty()) return QPlainTextEdit::inputMethodEvent(e);
-  if (!Admit(in)) in.clear();
-  if (in == e->commitString()) return QPlainTextEdit::inputMethodEvent(e);
-  WithCommit(e, in, [this](QInputMethodEvent* m) { QPlainTextEdit::inputMethodEvent(m); });
+  const auto base = [this](QInputMethodEvent* m) { QPlainTextEdit::inputMethodEvent(m); };
+  if (isReadOnly()) return base(e);
+  CommitAdmitted(e, [this](QString& in) { return Admit(in); }, base);
 }
 
 bool MultiLineEdit::canInsertFromMimeData(const QMimeData* source) const {
