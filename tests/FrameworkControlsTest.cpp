@@ -14,7 +14,6 @@
 #include <QTest>
 #include <chrono>
 #include <memory>
-#include <thread>
 
 #include "framework/core/ListBox.h"
 #include "framework/core/MessageBox.h"
@@ -143,10 +142,13 @@ TEST_F(FrameworkControls, ModelessWindowsFromTheFactory) {
 }
 
 // Work moves the bar far faster than a screen shows it: the window draws at
-// most about every 30 ms, yet always shows the last position before a box
-// and before it goes; after a pause the next move is drawn at once, with the
-// window's other pending paints.
+// most once a screen refresh (about 30 ms), yet always shows the last
+// position before a box and before it goes; after a pause the next move is
+// drawn at once, with the window's other pending paints. A move of one step,
+// smaller than a chunk of the bar, is drawn like any other. The window's
+// clock is the test's, so what is drawn does not hang on the machine's speed.
 TEST_F(FrameworkControls, ProgressIsDrawnAtScreenRateAndAlwaysItsLastPosition) {
+  using std::chrono::milliseconds;
   brix::test::ProgressWindowWatch real;
   {
     std::unique_ptr<fw::ModelessWindow> w = fw::CreateModeless(904);
@@ -156,8 +158,13 @@ TEST_F(FrameworkControls, ProgressIsDrawnAtScreenRateAndAlwaysItsLastPosition) {
     brix::test::PaintWatch* barPaints = real.Watch();
     ASSERT_TRUE(top && bar && barPaints);
 
-    for (int i = 0; i < 1000; ++i) w->SetProgress(1080, i % 101);  // ends at 90
-    EXPECT_LT(barPaints->paints, 100);
+    // A second of work, a move every millisecond: a few dozen draws.
+    for (int i = 0; i < 1000; ++i) {
+      real.clock.Advance(milliseconds(1));
+      w->SetProgress(1080, i % 101);  // ends at 90
+    }
+    EXPECT_GE(barPaints->paints, 1000 / 30 - 1);
+    EXPECT_LE(barPaints->paints, 1000 / 30 + 1);
 
     int valueAtBox = -1, paintedAtBox = -1;
     fw::SetMessageHandler([&](const fw::MessageRequest&) {
@@ -171,7 +178,7 @@ TEST_F(FrameworkControls, ProgressIsDrawnAtScreenRateAndAlwaysItsLastPosition) {
 
     brix::test::PaintWatch topPaints(top);
     top->update();
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    real.clock.Advance(milliseconds(40));
     w->SetProgress(1080, 20);
     EXPECT_EQ(barPaints->lastPainted, 20);
     EXPECT_GE(topPaints.paints, 1);
@@ -179,14 +186,29 @@ TEST_F(FrameworkControls, ProgressIsDrawnAtScreenRateAndAlwaysItsLastPosition) {
     // Between moves the window is kept drawn: once a screen refresh has
     // passed, the position not drawn yet is drawn, and the window painted.
     w->SetProgress(1080, 33);
+    EXPECT_EQ(barPaints->lastPainted, 20);  // no refresh has passed
     top->update();
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    real.clock.Advance(milliseconds(40));
     const int topPaintsBefore = topPaints.paints;
     fw::KeepModelessDrawn();
     EXPECT_EQ(barPaints->lastPainted, 33);
     EXPECT_GT(topPaints.paints, topPaintsBefore);
 
-    for (int pos = 21; pos <= 60; ++pos) w->SetProgress(1080, pos);
+    // One step from the position drawn: by the window kept drawn, before a
+    // box, and (below) when the window goes.
+    w->SetProgress(1080, 34);
+    real.clock.Advance(milliseconds(40));
+    fw::KeepModelessDrawn();
+    EXPECT_EQ(barPaints->lastPainted, 34);
+    w->SetProgress(1080, 35);
+    fw::ShowMessage("done");
+    EXPECT_EQ(paintedAtBox, 35);
+
+    for (int pos = 21; pos <= 60; ++pos) {
+      if (pos == 59) real.clock.Advance(milliseconds(40));
+      w->SetProgress(1080, pos);
+    }
+    EXPECT_EQ(barPaints->lastPainted, 59);
   }
   EXPECT_EQ(real.Watch()->lastPainted, 60);  // drawn before the window went
 }

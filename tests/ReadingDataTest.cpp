@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QProgressBar>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -46,9 +47,15 @@ TEST(ReadingData, WindowShowsItsProgress) {
 }
 
 // The scanner moves the bar at every central header it meets: over a 700 KB
-// archive of 3000 maps the window draws a few of those moves, the last one
-// before it goes.
+// archive of 3000 maps the window draws a few of those moves, and always the
+// last one before it goes, however fast the machine: on one too fast for a
+// screen refresh to pass during the scan only the last position is drawn; on
+// one so loaded that every move takes a refresh every move is drawn as it is
+// set; and when a refresh passes just as the scan sets the position one step
+// before its last, that one is drawn and then the last, although the move is
+// smaller than a chunk of the bar.
 TEST(ReadingData, ScannerBarIsDrawnAtScreenRate) {
+  using std::chrono::milliseconds;
   brix::test::EnsureQtApp();
   brix::test::TempDir dir;
   auto u16 = [](unsigned v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
@@ -73,15 +80,41 @@ TEST(ReadingData, ScannerBarIsDrawnAtScreenRate) {
     EXPECT_EQ(list.GetCount(), 3000);
   }
   ASSERT_GT(positions.size(), 3000u);
+  // The moves that change the position from the bar's 0, and the position
+  // before the last.
+  int moves = 0, before = 0, shown = 0;
+  for (int pos : positions)
+    if (pos != shown) {
+      ++moves;
+      before = shown;
+      shown = pos;
+    }
+  ASSERT_EQ(before, positions.back() - 1);
 
-  brix::test::ProgressWindowWatch real;
-  fw::ListBox list(fw::ListBox::kSorted);
-  ScanPakForMaps(path.c_str(), list);
-  EXPECT_EQ(list.GetCount(), 3000);
-  EXPECT_EQ(real.windows, 1);
-  ASSERT_NE(real.Watch(), nullptr);
-  EXPECT_LT(real.Watch()->paints, 100);
-  EXPECT_EQ(real.Watch()->lastPainted, positions.back());
+  struct Machine {
+    const char* name;
+    milliseconds clockStepPerReading;
+    int refreshAt;  // a refresh passes as this position is set; -1: none
+    int maxPaints;
+  } machines[] = {
+      {"fast", milliseconds(0), -1, 1},
+      {"loaded", milliseconds(30), -1, moves},
+      {"refresh one step before the end", milliseconds(0), before, 2},
+  };
+  for (const Machine& m : machines) {
+    brix::test::ProgressWindowWatch real(m.clockStepPerReading);
+    real.beforeMove = [&](int pos) {
+      if (pos == m.refreshAt) real.clock.Advance(milliseconds(30));
+    };
+    fw::ListBox list(fw::ListBox::kSorted);
+    ScanPakForMaps(path.c_str(), list);
+    EXPECT_EQ(list.GetCount(), 3000) << m.name;
+    EXPECT_EQ(real.windows, 1) << m.name;
+    ASSERT_NE(real.Watch(), nullptr) << m.name;
+    EXPECT_GE(real.Watch()->paints, 1) << m.name;
+    EXPECT_LE(real.Watch()->paints, m.maxPaints) << m.name;
+    EXPECT_EQ(real.Watch()->lastPainted, positions.back()) << m.name;
+  }
 }
 
 }  // namespace

@@ -10,9 +10,10 @@
 //
 // Moving the bar is cheap: a window keeps every position as set but draws at
 // most at screen rate, so work that moves the bar thousands of times a second
-// never waits on drawing. The last position is always drawn: when the window
-// goes, and before any message box (ShowMessage calls FlushModeless), so a
-// box shown at the end of the work stands over the finished bar.
+// never waits on drawing. The last position is always drawn, however small
+// its move from the one drawn before: when the window goes, and before any
+// message box (ShowMessage calls FlushModeless), so a box shown at the end of
+// the work stands over the finished bar.
 //
 // Work that can run long between two moves of its bar (one game of a log
 // filling gigabytes) calls KeepModelessDrawn now and then, so that the

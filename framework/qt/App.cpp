@@ -17,6 +17,11 @@ namespace fw {
 
 namespace {
 
+DrawClock& InstalledDrawClock() {
+  static DrawClock clock;
+  return clock;
+}
+
 App*& TheApp() {
   static App* app = nullptr;
   return app;
@@ -43,6 +48,7 @@ int QtMessageBox(const MessageRequest& r) {
 // lets the toolkit process paint events (never user input), so a long pass
 // keeps its window drawn; KeepDrawn does the same between moves. Flush,
 // before a message box and when the window goes, draws the last positions.
+// A draw repaints every bar whose position changed, however small the move.
 class QtModelessWindow : public ModelessWindow {
  public:
   using Clock = std::chrono::steady_clock;
@@ -54,7 +60,7 @@ class QtModelessWindow : public ModelessWindow {
   bool Create() {
     if (!dialog_.Create()) return false;
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    lastDraw_ = Clock::now();
+    lastDraw_ = Now();
     return true;
   }
   void SetProgress(int controlId, int pos) override {
@@ -65,17 +71,26 @@ class QtModelessWindow : public ModelessWindow {
     KeepDrawn();
   }
   void KeepDrawn() override {
-    if (Clock::now() - lastDraw_ < kDrawInterval) return;
+    if (Now() - lastDraw_ < kDrawInterval) return;
     Flush();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    lastDraw_ = Clock::now();
+    lastDraw_ = Now();
   }
   void Flush() override {
     if (!pending_) return;
     pending_ = false;
-    // setValue repaints the bar at once when the move shows.
-    for (Bar& b : bars_)
-      b.widget->setValue(std::clamp(b.pos, b.widget->minimum(), b.widget->maximum()));
+    for (Bar& b : bars_) {
+      const int value = std::clamp(b.pos, b.widget->minimum(), b.widget->maximum());
+      if (value == b.widget->value()) continue;
+      // setValue repaints the bar only for a move of a chunk of it or more: a
+      // smaller move, one step after a draw, would stay undrawn. Its own
+      // repaint is held back, and the bar repainted here at once, whatever
+      // the move.
+      b.widget->setUpdatesEnabled(false);
+      b.widget->setValue(value);
+      b.widget->setUpdatesEnabled(true);
+      b.widget->repaint();
+    }
   }
 
  private:
@@ -84,6 +99,10 @@ class QtModelessWindow : public ModelessWindow {
     QProgressBar* widget;
     int pos;
   };
+  static Clock::time_point Now() {
+    const DrawClock& clock = InstalledDrawClock();
+    return clock ? clock() : Clock::now();
+  }
   Bar* FindBar(int controlId) {
     for (Bar& b : bars_)
       if (b.id == controlId) return &b;
@@ -116,6 +135,12 @@ void InstallQtHandlers() {
     if (!w->Create()) return nullptr;
     return w;
   });
+}
+
+DrawClock SetDrawClock(DrawClock clock) {
+  DrawClock old = std::move(InstalledDrawClock());
+  InstalledDrawClock() = std::move(clock);
+  return old;
 }
 
 int AppMain(int& argc, char** argv) {

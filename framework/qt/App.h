@@ -18,6 +18,9 @@
 // kLastAppCommand) reach the application's OnCmdMsg (see CmdTarget.h).
 #pragma once
 
+#include <chrono>
+#include <functional>
+
 #include "framework/qt/CmdTarget.h"
 
 namespace fw {
@@ -52,5 +55,13 @@ int AppMain(int& argc, char** argv);
 // (template 138 and any other template become real windows). AppMain calls
 // it; tests that want real windows for modeless dialogs may call it too.
 void InstallQtHandlers();
+
+// Test seam: the clock by which the modeless windows pace their drawing. A
+// window draws a move when this clock says a screen refresh has passed since
+// its last draw (see Modeless.h); a test that moves the clock itself sees the
+// same draws however fast the machine runs. An empty function puts the
+// steady clock back. Returns the clock installed before.
+using DrawClock = std::function<std::chrono::steady_clock::time_point()>;
+DrawClock SetDrawClock(DrawClock clock);
 
 }  // namespace fw
