@@ -26,6 +26,8 @@ using brix::test::Commit;
 using brix::test::CtrlV;
 using brix::test::Drop;
 using brix::test::MenuItem;
+using brix::test::Place;
+using brix::test::kEnd;
 using brix::test::Redo;
 using brix::test::TypeText;
 using brix::test::Undo;
@@ -150,22 +152,6 @@ QString Shown(QWidget* w) {
   return qobject_cast<QPlainTextEdit*>(w)->document()->toRawText();
 }
 
-// The cursor at pos (kEnd or -1: the end), or the whole text selected.
-constexpr int kEnd = 1000;
-void Place(QWidget* w, int pos, bool selectAll = false) {
-  w->setFocus();
-  if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    const int end = static_cast<int>(e->text().size());
-    if (selectAll) e->selectAll();
-    else e->setCursorPosition(pos < 0 || pos > end ? end : pos);
-  } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
-    QTextCursor c = m->textCursor();
-    c.movePosition(QTextCursor::End);
-    if (selectAll) c.select(QTextCursor::Document);
-    else if (pos >= 0 && pos < c.position()) c.setPosition(pos);
-    m->setTextCursor(c);
-  }
-}
 
 // A one-line edit never holds a line break, whichever way the text comes:
 // of what arrives only the part before its first CR or LF goes in (the text

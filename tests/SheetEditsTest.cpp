@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -29,16 +30,16 @@
 
 namespace {
 
+using brix::test::CtrlV;
+using brix::test::Drop;
 using brix::test::MainDlg;
+using brix::test::Place;
 using brix::test::ReadFile;
 using brix::test::ScriptLines;
 using brix::test::Text;
-using brix::test::kModScriptLines;
-
-using brix::test::CtrlV;
-using brix::test::Drop;
 using brix::test::TypeText;
 using brix::test::Undo;
+using brix::test::kModScriptLines;
 using Sheet = brix::test::SheetFixture;
 
 TEST_F(Sheet, TextEditsTakeNoMoreThanTheirFields) {
@@ -283,104 +284,104 @@ TEST_F(Sheet, PastesTakeWhatFits) {
 // exactly what was there, and a cut or refused entry costs no history.
 TEST_F(Sheet, EditsWriteBackWhatTheyShowed) {
   using Steps = std::function<void(QWidget*)>;
-  const auto at = [](QWidget* w, int pos) {  // the cursor at pos; -1 the end
-    w->setFocus();
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-      e->setCursorPosition(pos < 0 ? static_cast<int>(e->text().size()) : pos);
-    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
-      QTextCursor c = m->textCursor();
-      c.movePosition(pos < 0 ? QTextCursor::End : QTextCursor::Start);
-      m->setTextCursor(c);
-    }
+  struct Field {
+    int id;
+    char* field;
+    std::size_t width;
+  } const fields[] = {
+      {IDC_HOSTNAME, g_settings.szHostName, sizeof g_settings.szHostName},
+      {IDC_LOG_NAME, g_settings.szLogName, sizeof g_settings.szLogName},
+      {IDC_MOTD, g_settings.szMotd, sizeof g_settings.szMotd},
+      {IDC_RCON_PASSWORD, g_settings.szRconPassword, sizeof g_settings.szRconPassword},
+      {IDC_PRIVATE_PASSWORD, g_settings.szPrivatePassword, sizeof g_settings.szPrivatePassword},
   };
   struct Row {
     const char* what;
     int id;
-    char* field;
     std::string stored;
     Steps steps;
     std::string after;  // in config.dmc
     std::string line;   // in vexmoor.cfg
   } rows[] = {
-      {"a Latin-1 host name edited at both ends stays Latin-1", IDC_HOSTNAME, g_settings.szHostName,
+      {"a Latin-1 host name edited at both ends stays Latin-1", IDC_HOSTNAME,
        "Caf\xE9 M\xFCnchen",
-       [&](QWidget* w) {
-         at(w, 0);
+       [](QWidget* w) {
+         Place(w, 0);
          TypeText(w, QStringLiteral("X"));
-         at(w, -1);
+         Place(w, -1);
          TypeText(w, QStringLiteral("Y"));
        },
        "XCaf\xE9 M\xFCnchenY", "sv_hostname \"XCaf\xE9 M\xFCnchenY\""},
-      {"29 Latin-1 bytes take X and Y", IDC_HOSTNAME, g_settings.szHostName,
+      {"29 Latin-1 bytes take X and Y", IDC_HOSTNAME,
        std::string(10, '\xE9') + std::string(19, 'a'),
-       [&](QWidget* w) {
-         at(w, 0);
+       [](QWidget* w) {
+         Place(w, 0);
          TypeText(w, QStringLiteral("X"));
-         at(w, -1);
+         Place(w, -1);
          TypeText(w, QStringLiteral("Y"));
        },
        "X" + std::string(10, '\xE9') + std::string(19, 'a') + "Y",
        "sv_hostname \"X" + std::string(10, '\xE9') + std::string(19, 'a') + "Y\""},
-      {"\"\xC3x\xA9\" less the x reads back as shown", IDC_HOSTNAME, g_settings.szHostName, "\xC3x\xA9",
-       [&](QWidget* w) {
-         at(w, 2);
+      {"\"\xC3x\xA9\" less the x reads back as shown", IDC_HOSTNAME, "\xC3x\xA9",
+       [](QWidget* w) {
+         Place(w, 2);
          brix::test::PressKey(w, Qt::Key_Backspace);
        },
        "\xC3\x83\xC2\xA9", "sv_hostname \"\xC3\x83\xC2\xA9\""},
-      {"a CR-only message of the day keeps its lines", IDC_MOTD, g_settings.szMotd, "one\rtwo",
-       [&](QWidget* w) {
-         at(w, -1);
+      {"a CR-only message of the day keeps its lines", IDC_MOTD, "one\rtwo",
+       [](QWidget* w) {
+         Place(w, -1);
          brix::test::PressKey(w, Qt::Key_Return, Qt::ShiftModifier);
          TypeText(w, QStringLiteral("three"));
        },
        "one\rtwo\rthree", "g_motd \"one two three\""},
-      {"Latin-1 takes no \u03a9, typed or pasted", IDC_HOSTNAME, g_settings.szHostName, "Caf\xE9",
-       [&](QWidget* w) {
-         at(w, -1);
+      {"Latin-1 takes no \u03a9, typed or pasted", IDC_HOSTNAME, "Caf\xE9",
+       [](QWidget* w) {
+         Place(w, -1);
          TypeText(w, QStringLiteral("\u03a9"));
          CtrlV(w, QStringLiteral("a\u03a9b"));
        },
        "Caf\xE9" "ab", "sv_hostname \"Caf\xE9" "ab\""},
-      {"Ctrl+Z in an untouched RCON password", IDC_RCON_PASSWORD, g_settings.szRconPassword, "zubkowet",
-       [&](QWidget* w) {
+      {"Ctrl+Z in an untouched RCON password", IDC_RCON_PASSWORD, "zubkowet",
+       [](QWidget* w) {
          w->setFocus();
          Undo(w);
        },
        "zubkowet", "rconpassword \"zubkowet\""},
-      {"Ctrl+Z after typing in the server password", IDC_PRIVATE_PASSWORD, g_settings.szPrivatePassword,
+      {"Ctrl+Z after typing in the server password", IDC_PRIVATE_PASSWORD,
        "p\xE4ss",
-       [&](QWidget* w) {
-         at(w, -1);
+       [](QWidget* w) {
+         Place(w, -1);
          TypeText(w, QStringLiteral("xy"));
          Undo(w);
        },
        "p\xE4ss", "sv_privatePassword \"p\xE4ss\""},
-      {"Ctrl+A, Delete, Ctrl+Z over a stored quote", IDC_LOG_NAME, g_settings.szLogName, "a \"b\" c",
-       [&](QWidget* w) {
+      {"Ctrl+A, Delete, Ctrl+Z over a stored quote", IDC_LOG_NAME, "a \"b\" c",
+       [](QWidget* w) {
          w->setFocus();
          QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
          brix::test::PressKey(w, Qt::Key_Delete);
          Undo(w);
        },
        "a \"b\" c", "g_log \"a 'b' c\""},
-      {"Ctrl+Z after a refused quote in the message of the day", IDC_MOTD, g_settings.szMotd, "abc",
-       [&](QWidget* w) {
-         at(w, -1);
+      {"Ctrl+Z after a refused quote in the message of the day", IDC_MOTD, "abc",
+       [](QWidget* w) {
+         Place(w, -1);
          TypeText(w, QStringLiteral("xy\""));
          Undo(w);
        },
        "abc", "g_motd \"abc\""},
-      {"Ctrl+Z after a paste cut to fit", IDC_HOSTNAME, g_settings.szHostName, std::string(28, 'h'),
-       [&](QWidget* w) {
-         at(w, -1);
+      {"Ctrl+Z after a paste cut to fit", IDC_HOSTNAME, std::string(28, 'h'),
+       [](QWidget* w) {
+         Place(w, -1);
          TypeText(w, QStringLiteral("i"));
          CtrlV(w, QStringLiteral("0123456789"));  // "01" fits
          Undo(w);
        },
        std::string(28, 'h') + "i", "sv_hostname \"" + std::string(28, 'h') + "i\""},
-      {"a letter keeps its combining mark at the cut", IDC_HOSTNAME, g_settings.szHostName, std::string(26, 'h'),
-       [&](QWidget* w) {
-         at(w, -1);
+      {"a letter keeps its combining mark at the cut", IDC_HOSTNAME, std::string(26, 'h'),
+       [](QWidget* w) {
+         Place(w, -1);
          CtrlV(w, QStringLiteral("e\u0301e\u0301e\u0301"));  // 5 bytes left: one e with its accent
        },
        std::string(26, 'h') + "e\xCC\x81", "sv_hostname \"" + std::string(26, 'h') + "e\xCC\x81\""},
@@ -389,10 +390,9 @@ TEST_F(Sheet, EditsWriteBackWhatTheyShowed) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     g_settings = defaults;
-    const std::size_t offset = static_cast<std::size_t>(r.field - reinterpret_cast<char*>(&g_settings));
-    const std::size_t width = r.id == IDC_MOTD ? sizeof g_settings.szMotd
-                              : r.id == IDC_HOSTNAME || r.id == IDC_LOG_NAME ? 32 : 16;
-    fw::CopyText(r.field, width, r.stored);
+    const Field& f = *std::find_if(std::begin(fields), std::end(fields), [&](const Field& x) { return x.id == r.id; });
+    const std::size_t offset = static_cast<std::size_t>(f.field - reinterpret_cast<char*>(&g_settings));
+    fw::CopyText(f.field, f.width, r.stored);
     Store();
     fw::MessageRecorder boxes;
     fw::ModalScript script;

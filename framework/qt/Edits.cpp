@@ -81,7 +81,7 @@ bool EditRules::Admit(const StoredText& stored, const QString& text, qsizetype f
   in.reserve(input.size());
   for (qsizetype i = 0; i < input.size(); ++i) {
     char32_t cp = input[i].unicode();
-    if (cp == u'\r' || cp == u'\n' || cp == 0x2028 || cp == 0x2029) {
+    if (IsLineBreak(cp)) {
       if (oneLine) break;
       if (cp == u'\r' && i + 1 < input.size() && input[i + 1] == u'\n') ++i;
       in += u'\n';
@@ -135,8 +135,7 @@ void LineEdit::SetBytes(std::string_view bytes) {
 }
 
 LineEdit::State LineEdit::Now() const {
-  return {text(), cursorPosition(), hasSelectedText() ? selectionStart() : -1,
-          static_cast<int>(selectedText().size())};
+  return {text(), cursorPosition(), hasSelectedText() ? selectionStart() : -1, selectionLength()};
 }
 
 void LineEdit::Restore(const State& s) {
@@ -160,7 +159,7 @@ void LineEdit::Redo() { Step(redo_, undo_); }
 
 bool LineEdit::Admit(QString& input) const {
   const qsizetype from = hasSelectedText() ? selectionStart() : cursorPosition();
-  const qsizetype to = hasSelectedText() ? from + selectedText().size() : from;
+  const qsizetype to = hasSelectedText() ? selectionEnd() : from;
   return rules_.Admit(stored_, text(), from, to, input);
 }
 

@@ -34,8 +34,8 @@ class QMimeData;
 namespace fw::detail {
 
 // What an edit takes of the text that the operator enters. A one-line edit
-// takes nothing from the first CR or LF on, a multi-line edit takes every
-// kind of line break as one '\n'; an edit that takes no double quote drops
+// takes nothing from the first line break on (IsLineBreak), a multi-line
+// edit takes every kind of line break as one '\n' (CR LF as one); an edit that takes no double quote drops
 // them; no edit takes a NUL, half a surrogate pair, or a character the
 // text's encoding cannot hold (they are dropped); a digits-only edit refuses
 // an entry with any other character whole. Under a limit in bytes (counted

@@ -58,12 +58,6 @@ int Utf8At(std::string_view b, std::size_t i, char32_t& cp) {
   return len;
 }
 
-// What a multi-line edit holds as a line break: each of these breaks its
-// text into blocks, or (U+2028, Shift+Enter) a line within one.
-bool IsBreak(char32_t cp) {
-  return cp == u'\r' || cp == u'\n' || cp == 0x2028 || cp == 0x2029 || cp == 0xFDD0 || cp == 0xFDD1;
-}
-
 void Append(QString& out, char32_t cp) {
   if (cp > 0xFFFF) {
     out += QChar(QChar::highSurrogate(cp));
@@ -88,7 +82,7 @@ QString Decode(std::string_view b, TextEncoding enc, bool multiLine, std::string
       const auto byte = static_cast<unsigned char>(b[i]);
       cp = byte < 0x80 || byte >= 0xA0 ? byte : kCp1252[byte - 0x80];
     }
-    if (multiLine && IsBreak(cp)) {
+    if (multiLine && IsLineBreak(cp)) {
       if (cp == u'\r' && i + 1 < b.size() && b[i + 1] == '\n') len = 2;
       if (!sawBreak && breakForm) {
         sawBreak = true;
@@ -107,6 +101,10 @@ TextEncoding EncodingOf(std::string_view bytes) {
 }
 
 }  // namespace
+
+bool IsLineBreak(char32_t cp) {
+  return cp == u'\r' || cp == u'\n' || cp == 0x2028 || cp == 0x2029 || cp == 0xFDD0 || cp == 0xFDD1;
+}
 
 bool IsUtf8(std::string_view bytes) {
   char32_t cp = 0;
@@ -163,8 +161,10 @@ std::string StoredText::BytesOf(const QString& text) const {
       out += break_;
       continue;
     }
-    if (QChar::isHighSurrogate(cp) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-      cp = QChar::surrogateToUcs4(text[i].unicode(), text[++i].unicode());
+    if (QChar::isHighSurrogate(cp) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      cp = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+      ++i;
+    }
     const int byte = Cp1252Byte(cp);
     if (byte < 0) return utf8();  // a character the code page cannot hold
     out += static_cast<char>(byte);

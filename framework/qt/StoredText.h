@@ -61,6 +61,10 @@ QString ToQ(std::string_view bytes);
 // Toolkit text as UTF-8.
 std::string FromQ(const QString& s);
 
+// Whether a character breaks the line of a multi-line text: CR, LF, U+2028,
+// U+2029 and the two block marks of Qt's documents (U+FDD0, U+FDD1).
+bool IsLineBreak(char32_t cp);
+
 // Whether the bytes are valid UTF-8 as a whole.
 bool IsUtf8(std::string_view bytes);
 

@@ -3,6 +3,7 @@
 // undo and redo.
 // Nothing here sets an edit's text past its rules.
 //
+//   brix::test::Place(edit, brix::test::kEnd);
 //   brix::test::TypeText(edit, QStringLiteral("abc"));
 //   brix::test::CtrlV(edit, QStringLiteral("pasted"));
 //   brix::test::Undo(edit);
@@ -16,6 +17,7 @@
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -24,6 +26,24 @@
 #include <QWidget>
 
 namespace brix::test {
+
+// Focus in the edit, the cursor at pos (kEnd or -1: the end), or the whole
+// text selected.
+inline constexpr int kEnd = 1000;
+inline void Place(QWidget* w, int pos, bool selectAll = false) {
+  w->setFocus();
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    const int end = static_cast<int>(e->text().size());
+    if (selectAll) e->selectAll();
+    else e->setCursorPosition(pos < 0 || pos > end ? end : pos);
+  } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+    QTextCursor c = m->textCursor();
+    c.movePosition(QTextCursor::End);
+    if (selectAll) c.select(QTextCursor::Document);
+    else if (pos >= 0 && pos < c.position()) c.setPosition(pos);
+    m->setTextCursor(c);
+  }
+}
 
 // Key by key, each with the character the keyboard sends.
 inline void TypeText(QWidget* w, const QString& text) {
