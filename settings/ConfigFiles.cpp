@@ -8,11 +8,15 @@
 // early: each run of CR and LF is written as one blank, each '"' as '\''.
 // A map name stands in the rotation as a token of its own: only a safe map
 // name (IsSafeMapName) is written, and the rotation closes over those.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "framework/core/FileReplace.h"
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
 #include "settings/Settings.h"
@@ -134,27 +138,40 @@ void WriteScript(std::FILE* f) {
   std::fprintf(f, "g_cheats %d\r\n", s.bCheats);
 }
 
+// Writes one server file whole from what write prints into it. A file that
+// cannot be written leaves the old one as it was: a missing directory is
+// reported as missingDir says, anything else by the path and the reason.
+template <typename Writer>
+bool WriteServerFile(const std::string& path, Writer write, const char* missingDir) {
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::FILE* f = open_memstream(&data, &size);
+  if (!f) {
+    fw::ShowMessage("Cannot write " + path + "\n" + std::strerror(errno));
+    return false;
+  }
+  write(f);
+  std::fclose(f);
+  std::string reason;
+  const bool ok = fw::ReplaceFile(path, std::string_view(data, size), &reason);
+  std::free(data);
+  if (ok) return true;
+  if (reason == std::strerror(ENOENT) || reason == std::strerror(ENOTDIR))
+    fw::ShowMessage(missingDir);
+  else
+    fw::ShowMessage("Cannot write " + path + "\n" + reason);
+  return false;
+}
+
 }  // namespace
 
 void WriteServerFiles() {
   std::string gameDir(fw::FieldText(g_settings.szGameDir));
-
   std::string batPath = fw::JoinPath(gameDir, "vexmoor.bat");
-  std::FILE* bat = std::fopen(batPath.c_str(), "wb");
-  if (!bat) {
-    fw::ShowMessage("Cannot create server bat file\nMake sure game path exists");
+  if (!WriteServerFile(batPath, WriteBatchLine, "Cannot create server bat file\nMake sure game path exists"))
     return;
-  }
-  WriteBatchLine(bat);
-  std::fclose(bat);
-
   const char* scriptDir = g_settings.nGameType == GAME_MOD_CTF ? "vexmoor" : "baseq3";
   std::string cfgPath = fw::JoinPath(fw::JoinPath(gameDir, scriptDir), "vexmoor.cfg");
-  std::FILE* cfg = std::fopen(cfgPath.c_str(), "wb");
-  if (!cfg) {
-    fw::ShowMessage("Cannot create server file\nMake sure game path and vexmoor sub directory exists");
-    return;
-  }
-  WriteScript(cfg);
-  std::fclose(cfg);
+  WriteServerFile(cfgPath, WriteScript,
+                  "Cannot create server file\nMake sure game path and vexmoor sub directory exists");
 }

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
 
+#include "framework/core/FileReplace.h"
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
 
@@ -114,134 +114,15 @@ void KeepSafeMapNames() {
   g_settings.nMapCount = kept;
 }
 
-// Why a save failed: the reason as the operator reads it.
-std::string Reason(int error) { return std::strerror(error); }
-
-// The file a path finally names once every symbolic link on its last part
-// is followed (it need not exist). A relative link is taken from the
-// directory of the link. On failure *reason says why.
-bool FollowLinks(std::string path, std::string* target, struct stat* st, bool* exists,
-                 std::string* reason) {
-  for (int hops = 0; hops < 40; ++hops) {
-    if (lstat(path.c_str(), st) != 0) {
-      if (errno != ENOENT) {
-        *reason = Reason(errno);
-        return false;
-      }
-      *target = path;
-      *exists = false;
-      return true;
-    }
-    if (!S_ISLNK(st->st_mode)) {
-      *target = path;
-      *exists = true;
-      return true;
-    }
-    std::string link(static_cast<std::size_t>(st->st_size > 0 ? st->st_size : 0) + 256, '\0');
-    ssize_t n = readlink(path.c_str(), link.data(), link.size());
-    if (n < 0) {
-      *reason = Reason(errno);
-      return false;
-    }
-    if (static_cast<std::size_t>(n) >= link.size()) {  // grew since the lstat
-      *reason = Reason(ENAMETOOLONG);
-      return false;
-    }
-    link.resize(static_cast<std::size_t>(n));
-    std::size_t slash = path.rfind('/');
-    path = link.starts_with('/') || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
-  }
-  *reason = Reason(ELOOP);
-  return false;
-}
-
-// A new file "<target>.XXXXXX" of nobody else's, made as a plain create
-// makes a file (mode 0666 less the umask).
-int CreateBeside(const std::string& target, std::string* tempPath) {
-  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::minstd_rand random(std::random_device{}());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = target + '.';
-    for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      *tempPath = std::move(name);
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Writes g_settings and the used map slots into config.dmc, whole or not
 // at all. On failure *reason says why, and the old file is as it was.
 bool WriteSettingsFile(const std::string& path, std::string* reason) {
-  std::string target;
-  struct stat st;
-  bool exists = false;
-  if (!FollowLinks(path, &target, &st, &exists, reason)) return false;
-  if (exists) {
-    // Only a regular file is replaced: a directory, a pipe or a device at
-    // that path stays what it is.
-    if (S_ISDIR(st.st_mode)) {
-      *reason = Reason(EISDIR);
-      return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-      *reason = "Not a regular file";
-      return false;
-    }
-    // A file its owner made read-only is not replaced either, as it could
-    // not be written in place.
-    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-      *reason = Reason(errno);
-      return false;
-    }
-  }
-
   int count = g_settings.nMapCount;
   if (count < 0) count = 0;
   if (count > MAX_MAPS) count = MAX_MAPS;
   std::string bytes(reinterpret_cast<const char*>(&g_settings), sizeof g_settings);
   bytes.append(&g_mapList[0][0], static_cast<std::size_t>(count) * MAP_NAME_LEN);
-
-  std::string tempPath;
-  int fd = CreateBeside(target, &tempPath);
-  if (fd < 0) {
-    *reason = Reason(errno);
-    return false;
-  }
-  bool ok = (!exists || fchmod(fd, st.st_mode & 07777) == 0) && WriteAll(fd, bytes.data(), bytes.size()) &&
-            fsync(fd) == 0;
-  int error = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (ok && rename(tempPath.c_str(), target.c_str()) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    unlink(tempPath.c_str());
-    *reason = Reason(error);
-  }
-  return ok;
+  return fw::ReplaceFile(path, bytes, reason);
 }
 
 // The defaults, as LoadSettings falls back to them: saved without a message.

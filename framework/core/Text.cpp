@@ -19,6 +19,7 @@ std::size_t FieldLength(const char* field, std::size_t cap) {
 }
 
 std::string JoinPath(std::string_view dir, std::string_view name) {
+  if (dir.empty()) return std::string(name);
   std::string out(dir);
   out += static_cast<char>(std::filesystem::path::preferred_separator);
   out += name;

@@ -34,8 +34,8 @@ std::string_view FieldText(const char (&field)[N]) {
   return std::string_view(field, FieldLength(field, N));
 }
 
-// dir + native separator + name. An empty dir gives "/name", the root of the
-// file system, as a directory text of "" followed by a separator would.
+// dir + native separator + name. An empty dir is the working directory: it
+// gives name alone, never a path from the root of the file system.
 std::string JoinPath(std::string_view dir, std::string_view name);
 
 }  // namespace fw
