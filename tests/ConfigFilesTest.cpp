@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
 #include "settings/Settings.h"
+#include "tests/support/FileLimits.h"
 #include "tests/support/ScriptText.h"
 #include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
@@ -360,6 +364,75 @@ TEST_F(ServerFiles, FileThatCannotBeCreatedEndsTheWriting) {
     };
     script("vexmoor", "old mod cfg");
     script("baseq3", "old q3 cfg");
+  }
+}
+
+// The names in a directory and its subdirectories, sorted.
+std::vector<std::string> Tree(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+    names.push_back(std::filesystem::relative(e.path(), dir).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A server file that cannot be written whole is reported by its path and
+// the reason, and leaves the old file whole with nothing beside it.
+//   game directory on              fails at      message names
+//   a file-size limit of 100 bytes vexmoor.cfg   it, "File too large" (the 90-byte bat is written)
+//   a full file system (root)      vexmoor.bat   it, "No space left on device" (the script is not tried)
+TEST_F(ServerFiles, FileThatCannotBeWrittenWholeKeepsTheOldOne) {
+  struct Case {
+    const char* what;
+    bool full;           // on a small file system, filled up
+    const char* failed;  // the file reported
+    const char* reason;
+  } cases[] = {
+      {"size limit", false, "vexmoor/vexmoor.cfg", "File too large"},
+      {"full file system", true, "vexmoor.bat", "No space left on device"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir top;
+    std::optional<brix::test::SmallFileSystem> fs;
+    if (c.full) {
+      fs.emplace(top.Path("game"), 256 * 1024);
+      if (!fs->mounted()) {
+        std::printf("skipped: %s\n", fs->why().c_str());
+        continue;
+      }
+    }
+    const std::string game = top.MakeDir("game");
+    top.Write("game/vexmoor.bat", "old bat");
+    top.Write("game/vexmoor/vexmoor.cfg", "old cfg");
+    if (c.full) {
+      // Fill the file system: the last write stops at "no space".
+      std::FILE* filler = std::fopen((game + "/filler").c_str(), "wb");
+      ASSERT_NE(filler, nullptr);
+      const std::string block(4096, 'x');
+      while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+      }
+      std::fclose(filler);
+    }
+    const std::vector<std::string> before = Tree(game);
+    fw::CopyText(g_settings.szGameDir, game);
+    g_settings.nGameType = GAME_MOD_CTF;
+    recorder_.Clear();
+    {
+      std::optional<brix::test::FileSizeLimit> limit;
+      if (!c.full) limit.emplace(100);
+      WriteServerFiles();
+    }
+    EXPECT_EQ(recorder_.Texts(),
+              std::vector<std::string>{"Cannot write " + game + "/" + c.failed + "\n" + c.reason});
+    EXPECT_EQ(ReadFile(game + "/vexmoor/vexmoor.cfg"), "old cfg");
+    const std::string bat = ReadFile(game + "/vexmoor.bat");
+    if (c.full) {
+      EXPECT_EQ(bat, "old bat");
+    } else {
+      EXPECT_EQ(bat.substr(0, 1 + game.size()), "\"" + game);
+    }
+    EXPECT_EQ(Tree(game), before) << "nothing left beside the files";
   }
 }
 

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <cstdio>
@@ -16,11 +15,13 @@
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
 #include "settings/Settings.h"
+#include "tests/support/FileLimits.h"
 #include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
+using brix::test::FileSizeLimit;
 using brix::test::ReadFile;
 using brix::test::TempDir;
 
@@ -292,29 +293,6 @@ std::vector<std::string> Listing(const std::string& dir) {
   return names;
 }
 
-// Keeps the size of any file this process writes to `bytes` while alive;
-// a write past it then fails ("File too large") instead of raising a signal.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = SIG_DFL;
-};
-
 // Saves that fail, root or not: one message naming config.dmc and the
 // reason, the flag set, and nothing written: whatever was there is as it
 // was, and no other file is left beside it.
@@ -461,6 +439,84 @@ TEST_F(SettingsFile, SaveReplacesTheFileWholeKeepingItsModeAndLinks) {
   }
   umask(oldMask);
   EXPECT_EQ(g_saveFailed, 0);
+}
+
+// Where a new file could not stand in for config.dmc as it was, the save
+// writes it in place, so the file stays its owner's and every name of it
+// sees the new settings; a save that can replace it keeps owner, group and
+// mode. Run as root, the rows that need another user act as nobody.
+//   config.dmc is                              written     owner after
+//   owned by 1234:5678, mode 0640 (root)       replaced    1234:5678, 0640
+//   one of two hard links                      in place    both names new
+//   root's, mode 0666, saved by nobody         in place    root's
+//   in a directory of mode 0555                in place    the same file
+//   a hard link, writes stop at 100 bytes      not at all  "File too large", old bytes
+TEST_F(SettingsFile, SaveKeepsTheFileItsOwnersAndLinks) {
+  enum class Way { kReplaced, kInPlace, kFailed };
+  struct Case {
+    const char* what;
+    bool rootOnly;     // needs root to set the file up
+    bool otherUser;    // the save runs as nobody when root
+    Way way;
+  } cases[] = {
+      {"owner and group kept", true, false, Way::kReplaced},
+      {"hard link", false, false, Way::kInPlace},
+      {"owner the process cannot give", true, true, Way::kInPlace},
+      {"directory takes no new file", false, true, Way::kInPlace},
+      {"hard link past the size limit", false, false, Way::kFailed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.rootOnly && geteuid() != 0) continue;
+    TempDir dir;
+    brix::test::ResetSettingsState(dir.path());
+    const std::string what = c.what;
+    const std::string path = dir.Path("config.dmc");
+    dir.Write("config.dmc", "old settings");
+    ASSERT_EQ(chmod(dir.path().c_str(), what == "directory takes no new file" ? 0555 : 0777), 0);
+    ASSERT_EQ(chmod(path.c_str(), what == "owner and group kept" ? 0640 : 0666), 0);
+    if (what == "owner and group kept") {
+      ASSERT_EQ(chown(path.c_str(), 1234, 5678), 0);
+    }
+    if (what.starts_with("hard link")) {
+      ASSERT_EQ(link(path.c_str(), dir.Path("other.dmc").c_str()), 0);
+    }
+    struct stat before;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    fw::CopyText(g_settings.szHostName, "new");
+    recorder_->Clear();
+
+    bool saved = false;
+    {
+      std::optional<brix::test::AsOtherUser> other;
+      if (c.otherUser) other.emplace();
+      std::optional<FileSizeLimit> limit;
+      if (c.way == Way::kFailed) limit.emplace(100);
+      saved = SaveSettings();
+    }
+    chmod(dir.path().c_str(), 0700);
+    struct stat after;
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino == before.st_ino, c.way != Way::kReplaced);
+    if (c.way == Way::kFailed) {
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(recorder_->Texts(), std::vector<std::string>{"Cannot save settings to " + path + "\nFile too large"});
+      EXPECT_EQ(ReadFile(path), "old settings");
+    } else {
+      EXPECT_TRUE(saved);
+      EXPECT_EQ(ReadFile(path), RecordBytes(g_settings));
+    }
+    if (what.starts_with("hard link")) {
+      EXPECT_EQ(ReadFile(dir.Path("other.dmc")), ReadFile(path));
+    }
+    std::vector<std::string> names = {"config.dmc"};
+    if (what.starts_with("hard link")) names.push_back("other.dmc");
+    EXPECT_EQ(Listing(dir.path()), names) << "nothing left beside config.dmc";
+    recorder_->Clear();
+  }
 }
 
 TEST_F(SettingsFile, ResetSaysWhetherTheDefaultsWereWritten) {
