@@ -436,4 +436,24 @@ TEST_F(ServerFiles, FileThatCannotBeWrittenWholeKeepsTheOldOne) {
   }
 }
 
+// An empty game path is the working directory, where config.dmc lives:
+// the files go there, never to the root of the file system, and a missing
+// script directory is reported as for any other game path.
+TEST_F(ServerFiles, EmptyGamePathWritesIntoTheWorkingDirectory) {
+  for (bool scriptDir : {false, true}) {
+    SCOPED_TRACE(scriptDir ? "with vexmoor/" : "without vexmoor/");
+    TempDir work;
+    if (scriptDir) work.MakeDir("vexmoor");
+    brix::test::WorkingDir cwd(work.path());
+    g_settings.szGameDir[0] = '\0';
+    g_settings.nGameType = GAME_MOD_CTF;
+    recorder_.Clear();
+    WriteServerFiles();
+    EXPECT_EQ(ReadFile(work.Path("vexmoor.bat")),
+              "\"\\quake3.exe\" +set fs_game vexmoor +set dedicated 2 +exec vexmoor.cfg");
+    EXPECT_EQ(FileExists(work.Path("vexmoor/vexmoor.cfg")), scriptDir);
+    EXPECT_EQ(recorder_.Texts(), scriptDir ? std::vector<std::string>{} : std::vector<std::string>{kCfgError});
+  }
+}
+
 }  // namespace
