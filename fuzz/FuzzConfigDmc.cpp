@@ -2,9 +2,11 @@
 // and a later load over the record in memory, then a save, the server files
 // and a reload. Checks that every loaded record keeps its texts and map
 // count inside their fields and holds only safe map names, that a load leaves a file with the right
-// version mark untouched (and replaces any other with the default image),
-// and that a save and a reload give back the record and maps byte for byte.
+// version mark untouched (and replaces any other with the default image, a
+// file of another version after keeping its bytes in config.dmc.bak), and
+// that a save and a reload give back the record and maps byte for byte.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -35,22 +37,28 @@ std::string DefaultImage() {
 }
 
 // Loads `bytes` as config.dmc over what g_settings holds and checks the file
-// afterwards: kept when the version mark (as overlaid on the record) is right.
+// afterwards: kept when it starts with the right version mark; otherwise the
+// default image, and for a file long enough to carry a mark of its own, its
+// bytes kept in config.dmc.bak (removed again for the next load).
 void LoadAndCheck(const std::string& path, const std::string& bytes, const char* when) {
   Check(brix::test::WriteFile(path, bytes), "writing the input file");
-  unsigned char mark[4];
-  std::memcpy(mark, &g_settings.dwMagic, 4);
-  std::memcpy(mark, bytes.data(), bytes.size() < 4 ? bytes.size() : 4);
-  std::uint32_t magic;
-  std::memcpy(&magic, mark, 4);
+  std::uint32_t magic = 0;
+  if (bytes.size() >= 4) std::memcpy(&magic, bytes.data(), 4);
 
   LoadSettings();
   CheckSound(when);
   std::string after = brix::test::ReadFile(path);
-  if (magic == SETTINGS_MAGIC)
+  const std::string copy = path + ".bak";
+  if (magic == SETTINGS_MAGIC) {
     Check(after == bytes, "a load leaves a config.dmc with the right mark as it was");
-  else
+  } else {
     Check(after == DefaultImage(), "a load replaces a config.dmc with a wrong mark by the defaults");
+    Check(brix::test::FileExists(copy) == (bytes.size() >= 4), "a config.dmc of another version is kept");
+  }
+  if (brix::test::FileExists(copy)) {
+    Check(brix::test::ReadFile(copy) == bytes, "the copy holds the file's bytes");
+    std::remove(copy.c_str());
+  }
 }
 
 }  // namespace

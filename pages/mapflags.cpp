@@ -1,7 +1,10 @@
 #include "pages/mapflags.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 
+#include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
 #include "framework/qt/DataExchange.h"
 #include "framework/qt/FileDialog.h"
@@ -51,12 +54,26 @@ void mapflags::WriteRotation() {
 void mapflags::OnAddMaps() {
   int selected[kMaxSelected];
   int n = m_listAvailableMaps.GetSelItems(kMaxSelected, selected);
-  for (int i = 0; i < n; ++i) {
+  // The list never shows more than the rotation holds: the names that fit
+  // go in, in their order, each as its slot will hold it. Every selected
+  // name left out is counted, those past the ones handled per click too.
+  int room = MAX_MAPS - m_listCurrentMaps.GetCount();
+  if (room < 0) room = 0;
+  int added = n < room ? n : room;
+  for (int i = 0; i < added; ++i) {
     m_listAvailableMaps.GetText(selected[i], g_scratch, static_cast<int>(SCRATCH_LEN));
-    m_listCurrentMaps.AddString(g_scratch);
+    char slot[MAP_NAME_LEN];
+    fw::CopyText(slot, std::string_view(g_scratch));
+    m_listCurrentMaps.AddString(slot);
   }
+  int left = m_listAvailableMaps.GetSelCount() - added;
   m_listAvailableMaps.SelItemRange(false, 0, m_listAvailableMaps.GetCount() - 1);
   WriteRotation();
+  if (left > 0) {
+    std::snprintf(g_scratch, SCRATCH_LEN, "The map rotation holds %d maps\n%d %s not added", MAX_MAPS, left,
+                  left == 1 ? "name was" : "names were");
+    fw::ShowMessage(g_scratch);
+  }
 }
 
 void mapflags::OnDeleteMaps() {

@@ -2,8 +2,10 @@
 // rotation. "Select Maps" scans one .pk3 archive or .bsp file into
 // "Available Maps"; "Add  --->" appends the selected names to "Current Map
 // List"; "Delete" removes the selected rotation entries. Add and Delete write
-// the rotation straight into g_mapList and g_settings.nMapCount (at most
-// MAX_MAPS names); the sheet's owner reloads config.dmc to undo that.
+// the rotation straight into g_mapList and g_settings.nMapCount; the sheet's
+// owner reloads config.dmc to undo that. The list shows what the rotation
+// holds: at most MAX_MAPS names, each as its slot holds it. Add takes the
+// selected names that fit and tells the operator how many did not.
 #pragma once
 
 #include "framework/core/ListBox.h"
@@ -31,7 +33,8 @@ class mapflags : public fw::PropertyPage {
   bool OnInitDialog() override;
 
  private:
-  // Puts the first MAX_MAPS entries of "Current Map List" into g_mapList.
+  // Puts the entries of "Current Map List" (never more than MAX_MAPS) into
+  // g_mapList.
   void WriteRotation();
 
   static const fw::MessageEntry<mapflags> kMessageMap[];

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "framework/core/FileReplace.h"
 #include "framework/core/MessageBox.h"
@@ -132,6 +133,123 @@ void InstallDefaults() {
   if (!WriteSettingsFile(SettingsPath(), &reason)) g_saveFailed = 1;
 }
 
+// Where the record's fields begin, in file order, and where the last one
+// ends: a file cut anywhere holds every field that ends at or before the cut.
+constexpr std::size_t kFieldBounds[] = {
+    offsetof(SettingsRecord, dwMagic),         offsetof(SettingsRecord, szGameDir),
+    offsetof(SettingsRecord, szLogDir),        offsetof(SettingsRecord, nMapCount),
+    offsetof(SettingsRecord, nGameType),       offsetof(SettingsRecord, szHostName),
+    offsetof(SettingsRecord, szLogName),       offsetof(SettingsRecord, szMotd),
+    offsetof(SettingsRecord, szRconPassword),  offsetof(SettingsRecord, szPrivatePassword),
+    offsetof(SettingsRecord, nMaxRate),        offsetof(SettingsRecord, nFragLimit),
+    offsetof(SettingsRecord, nTimeLimit),      offsetof(SettingsRecord, nMaxClients),
+    offsetof(SettingsRecord, nQuadFactor),     offsetof(SettingsRecord, nWeaponRespawn),
+    offsetof(SettingsRecord, bForceRespawn),   offsetof(SettingsRecord, nInactivity),
+    offsetof(SettingsRecord, bPrivateClients), offsetof(SettingsRecord, bPure),
+    offsetof(SettingsRecord, bAllowVote),      offsetof(SettingsRecord, bSyncClients),
+    offsetof(SettingsRecord, bDedicated),      offsetof(SettingsRecord, bCheats),
+    offsetof(SettingsRecord, nPort),           offsetof(SettingsRecord, nDmFlags),
+    offsetof(SettingsRecord, nCaptureLimit),   offsetof(SettingsRecord, bFriendlyFire),
+    offsetof(SettingsRecord, nGrappleType),    offsetof(SettingsRecord, bInstaGib),
+    offsetof(SettingsRecord, nBotMinPlayers),  offsetof(SettingsRecord, nBotSkill),
+    sizeof(SettingsRecord)};
+
+constexpr bool BoundsRise() {
+  for (std::size_t i = 1; i < std::size(kFieldBounds); ++i)
+    if (kFieldBounds[i] <= kFieldBounds[i - 1]) return false;
+  return true;
+}
+static_assert(BoundsRise(), "the fields in file order");
+
+// How many leading bytes of a record cut after `got` bytes are whole fields.
+std::size_t WholeFields(std::size_t got) {
+  std::size_t whole = 0;
+  for (std::size_t bound : kFieldBounds)
+    if (bound <= got) whole = bound;
+  return whole;
+}
+
+// Writes all of data to fd, as a copy needs it; errno says why not.
+bool WriteCopy(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Copies every byte of the file open at `from` into a new file beside path:
+// "<path>.bak", or the first of "<path>.2.bak", "<path>.3.bak", ... not yet
+// taken, so an earlier copy is never overwritten. The copy is no more open
+// than the original and is on disk when this returns true. On failure no
+// copy is left and *reason says why.
+bool KeepCopy(int from, const std::string& path, std::string* copyPath, std::string* reason) {
+  struct stat st;
+  if (fstat(from, &st) != 0) {
+    *reason = std::strerror(errno);
+    return false;
+  }
+  std::string name;
+  int to = -1;
+  for (int n = 1; to < 0 && n <= 999; ++n) {
+    name = n == 1 ? path + ".bak" : path + "." + std::to_string(n) + ".bak";
+    to = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0666);
+    if (to < 0 && errno != EEXIST) break;
+  }
+  if (to < 0) {
+    *reason = std::strerror(errno);
+    return false;
+  }
+  bool ok = true;
+  char buf[16384];
+  for (off_t at = 0; ok;) {
+    ssize_t n = pread(from, buf, sizeof buf, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    ok = WriteCopy(to, buf, static_cast<std::size_t>(n));
+    at += n;
+  }
+  ok = ok && fsync(to) == 0;
+  int error = errno;
+  if (close(to) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    unlink(name.c_str());
+    *reason = std::strerror(error);
+    return false;
+  }
+  *copyPath = std::move(name);
+  return true;
+}
+
+// config.dmc carries another version mark: its bytes are kept beside it
+// before the defaults take its place, and the operator is told where. When
+// no copy can be made the file is left alone and the defaults hold in
+// memory only.
+void ReplaceOtherVersion(int fd, const std::string& path) {
+  std::string copy, reason;
+  if (KeepCopy(fd, path, &copy, &reason)) {
+    InstallDefaults();
+    fw::ShowMessage(path + " has another version and was kept as " + copy +
+                    "\nThe settings are back to their defaults");
+  } else {
+    std::memcpy(&g_settings, &g_defaultSettings, sizeof g_settings);
+    fw::ShowMessage(path + " has another version and no copy of it could be made\n" + reason +
+                    "\nThe settings are back to their defaults; the file is left as it was");
+  }
+}
+
 }  // namespace
 
 bool IsSafeMapName(std::string_view name) {
@@ -145,23 +263,36 @@ bool IsSafeMapName(std::string_view name) {
 void LoadSettings() {
   std::string path = SettingsPath();
   std::FILE* f = OpenSettingsFile(path);
-  if (!f) {
+  if (!f) {  // missing or not readable: the defaults, without a word
     InstallDefaults();
-  } else {
-    // A short file replaces only the bytes it holds; the rest keeps its value.
-    std::size_t got = std::fread(&g_settings, 1, sizeof g_settings, f);
-    MakeSound();
-    std::size_t want = static_cast<std::size_t>(g_settings.nMapCount) * MAP_NAME_LEN;
-    std::size_t read = std::fread(g_mapList, 1, want, f);
-    std::fclose(f);
-    // A count read from the file counts only the whole names it holds.
-    if (got >= offsetof(SettingsRecord, nMapCount) + sizeof g_settings.nMapCount) {
-      int held = static_cast<int>(read / MAP_NAME_LEN);
-      if (g_settings.nMapCount > held) g_settings.nMapCount = held;
-    }
-    KeepSafeMapNames();
+    return;
   }
-  if (g_settings.dwMagic != SETTINGS_MAGIC) InstallDefaults();
+  SettingsRecord stored;
+  std::size_t got = std::fread(&stored, 1, sizeof stored, f);
+  if (got < sizeof stored.dwMagic) {  // not even a version mark: a damaged file
+    std::fclose(f);
+    InstallDefaults();
+    return;
+  }
+  if (stored.dwMagic != SETTINGS_MAGIC) {
+    ReplaceOtherVersion(fileno(f), path);
+    std::fclose(f);
+    return;
+  }
+  // A cut file gives the fields it holds whole; each of the others, a field
+  // cut in the middle included, takes its default.
+  std::memcpy(&g_settings, &g_defaultSettings, sizeof g_settings);
+  std::memcpy(&g_settings, &stored, WholeFields(got));
+  MakeSound();
+  // The count counts only the whole names the file holds; a cut name stays
+  // out of g_mapList, whose other slots keep what they held.
+  char names[MAX_MAPS][MAP_NAME_LEN];
+  std::size_t want = static_cast<std::size_t>(g_settings.nMapCount) * MAP_NAME_LEN;
+  int held = static_cast<int>(std::fread(names, 1, want, f) / MAP_NAME_LEN);
+  std::fclose(f);
+  if (g_settings.nMapCount > held) g_settings.nMapCount = held;
+  std::memcpy(g_mapList, names, static_cast<std::size_t>(g_settings.nMapCount) * MAP_NAME_LEN);
+  KeepSafeMapNames();
 }
 
 bool SaveSettings() {

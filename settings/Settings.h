@@ -113,12 +113,19 @@ extern int g_saveFailed;
 inline constexpr std::size_t SCRATCH_LEN = 1024;
 extern char g_scratch[SCRATCH_LEN];
 
-// Reads config.dmc into g_settings and g_mapList; a file that cannot be
-// read or carries a wrong version mark gives the defaults, saved at once
-// without a message: a failure only sets g_saveFailed, which the main
-// dialog's start-up warning reads after the first load. The map count counts
-// only the names the file holds, and a stored name that is no safe map name
-// is dropped: the kept names close up in their order from slot 0.
+// Reads config.dmc into g_settings and g_mapList. A file that is missing,
+// cannot be read or is too short to hold the version mark gives the
+// defaults, saved at once without a message: a failure only sets
+// g_saveFailed, which the main dialog's start-up warning reads after the
+// first load. A file with another version mark is first kept beside it as
+// "<path>.bak" (or "<path>.2.bak", ... : an earlier copy is never
+// overwritten), then replaced by the defaults, and a message names both
+// files; when no copy can be made the file is left alone, the defaults hold
+// in memory only, and the message says so. A file cut short gives the fields
+// it holds whole, every other field (one cut in the middle too) its default,
+// whatever g_settings held before. The map count counts only the names the
+// file holds, and a stored name that is no safe map name is dropped: the
+// kept names close up in their order from slot 0.
 void LoadSettings();
 // Replaces config.dmc whole: the new contents go into a file beside it that
 // then takes its place, so a failure at any step leaves the old file as it

@@ -2,7 +2,7 @@
 // file at start-up and at a later load, hostile counts, fields without
 // terminators, and things that are no regular file. The expected outcome of
 // every case is stated in its row; a config.dmc with the right version mark
-// is never written by a load.
+// is never written by a load, and one with another mark is kept beside it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
@@ -64,7 +65,9 @@ class HostileConfig : public ::testing::Test {
   void SetUp() override {
     brix::test::ResetSettingsState(dir_.path(), brix::test::SettingsStart::kZeroed);
   }
-  void TearDown() override { EXPECT_TRUE(boxes_.Boxes().empty()) << "settings I/O shows no message"; }
+  void TearDown() override {
+    EXPECT_TRUE(boxes_.Boxes().empty()) << "no message beyond those a test expects";
+  }
   // The record and the maps as at program start, within a test: the
   // directory and the save flag stay, so a failed save is still seen.
   static void StartUp() {
@@ -77,17 +80,26 @@ class HostileConfig : public ::testing::Test {
   fw::MessageRecorder boxes_;
 };
 
+// Where the record's fields begin, as config.dmc lays them out, and where it
+// ends: two paths and the count, the game type, five texts, then 4-byte integers.
+std::vector<std::size_t> FieldBounds() {
+  std::vector<std::size_t> b = {0x000, 0x004, 0x084, 0x104, 0x108, 0x10C, 0x12C, 0x14C, 0x1CC, 0x1DC};
+  for (std::size_t at = 0x1EC; at <= 0x244; at += 4) b.push_back(at);
+  return b;
+}
+
 // Every length from 0 to 700 bytes, at start-up and at a later load over a
-// valid record in memory.
-//   file                       when      outcome
-//   valid image, < 4 bytes     start-up  defaults installed, file = default image
-//   valid image, < 4 bytes     later     record keeps its mark: file untouched
-//   valid image, >= 4 bytes    both      bytes present replace the record's head, file untouched;
-//                                        a count read from the file counts the whole names it holds
-//   foreign bytes, >= 1 byte   both      wrong mark: defaults installed, file = default image
-//   foreign bytes, 0 bytes     later     nothing read: record and file untouched
+// valid record in memory, which changes nothing: both give the same record.
+//   file                       outcome
+//   < 4 bytes, any             damaged: defaults installed, file = default image, no message
+//   valid image, >= 4 bytes    the fields held whole from the file, the rest their defaults;
+//                              the count counts the whole names held; file untouched
+//   foreign bytes, >= 4 bytes  another version: its bytes kept in config.dmc.bak, one
+//                              message, defaults installed, file = default image
 TEST_F(HostileConfig, EveryLengthFrom0To700KeepsTheRecordSoundAndTheFileAsItMustBe) {
   const std::string sources[] = {ValidImage(), ForeignBytes()};
+  const std::vector<std::size_t> bounds = FieldBounds();
+  const std::string copy = dir_.Path("config.dmc.bak");
   for (int s = 0; s < 2; ++s) {
     const bool valid = s == 0;
     for (bool later : {false, true}) {
@@ -101,20 +113,27 @@ TEST_F(HostileConfig, EveryLengthFrom0To700KeepsTheRecordSoundAndTheFileAsItMust
 
         LoadSettings();
         ASSERT_TRUE(LoadedRecordIsSound());
-        const bool markKept = valid ? (len >= 4 || later) : (len == 0 && later);
-        if (markKept) {
+        if (valid && len >= 4) {
           ASSERT_EQ(ReadFile(Path()), file) << "a load never writes a file with the right mark";
-          const std::size_t head = len < sizeof g_settings ? len : sizeof g_settings;
-          std::string expected = file.substr(0, head);
-          if (valid && len > 0x104) {  // the count, or its first bytes, from the file
-            const std::size_t held = len < 580 ? 0 : std::min<std::size_t>(3, (len - 580) / 32);
-            const std::size_t n = std::min<std::size_t>(4, len - 0x104);
-            expected.replace(0x104, n, std::string(1, static_cast<char>(held)) + std::string(3, '\0'), 0, n);
-          }
-          ASSERT_EQ(Bytes(&g_settings, head), expected);
+          std::size_t whole = 0;
+          for (std::size_t b : bounds)
+            if (b <= len) whole = b;
+          std::string expected = file.substr(0, whole) + DefaultImage().substr(whole);
+          const std::size_t held = len < 580 ? 0 : std::min<std::size_t>(3, (len - 580) / 32);
+          expected[0x104] = static_cast<char>(whole > 0x104 ? held : 0);
+          ASSERT_EQ(Bytes(&g_settings, sizeof g_settings), expected);
+          ASSERT_TRUE(boxes_.Boxes().empty());
         } else {
           ASSERT_EQ(ReadFile(Path()), DefaultImage());
           ASSERT_EQ(Bytes(&g_settings, sizeof g_settings), DefaultImage());
+          const bool kept = len >= 4;
+          ASSERT_EQ(boxes_.Boxes().size(), kept ? 1u : 0u);
+          ASSERT_EQ(brix::test::FileExists(copy), kept);
+          if (kept) {
+            ASSERT_EQ(ReadFile(copy), file);
+          }
+          std::remove(copy.c_str());
+          boxes_.Clear();
         }
       }
     }

@@ -39,13 +39,23 @@ std::string Le32(std::uint32_t v) {
   return Bytes(b, 4);
 }
 
+// The names in a directory, sorted.
+std::vector<std::string> Listing(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
     brix::test::ResetSettingsState(dir_.path(), brix::test::SettingsStart::kZeroed);  // as at start-up
     recorder_.emplace();
   }
-  void TearDown() override { EXPECT_TRUE(recorder_->Boxes().empty()) << "settings I/O shows no message"; }
+  void TearDown() override {
+    EXPECT_TRUE(recorder_->Boxes().empty()) << "no message beyond those a test expects";
+  }
 
   std::string FilePath() const { return dir_.Path("config.dmc"); }
   std::string FileBytes() const { return ReadFile(FilePath()); }
@@ -138,20 +148,6 @@ TEST_F(SettingsFile, ThreeMapsMake676Bytes) {
   EXPECT_EQ(file.substr(644, 32), std::string("q3ctf4") + std::string(26, '\0'));
 }
 
-TEST_F(SettingsFile, WrongVersionMarkResetsToDefaults) {
-  SettingsRecord stored = g_defaultSettings;
-  stored.dwMagic = 0x3F800000;  // the float 1.0
-  stored.nMapCount = 2;
-  stored.nFragLimit = 99;
-  char maps[2][MAP_NAME_LEN] = {"q3dm6", "q3dm17"};
-  dir_.Write("config.dmc", Image(stored, maps, 2));
-
-  LoadSettings();
-  EXPECT_EQ(RecordBytes(g_settings), RecordBytes(g_defaultSettings));
-  EXPECT_EQ(g_settings.nMapCount, 0);
-  EXPECT_EQ(FileBytes(), RecordBytes(g_defaultSettings)) << "the file is overwritten with the defaults";
-}
-
 TEST_F(SettingsFile, ResetKeepsOldMapNamesAndSaves) {
   g_settings = g_defaultSettings;
   g_settings.nMapCount = 1;
@@ -164,59 +160,233 @@ TEST_F(SettingsFile, ResetKeepsOldMapNamesAndSaves) {
   EXPECT_EQ(FileBytes(), RecordBytes(g_defaultSettings));
 }
 
-// A short file replaces the bytes it holds; every byte beyond keeps its value.
-// A map count read from the file counts only the whole names it holds.
-TEST_F(SettingsFile, ShortFileReplacesOnlyLeadingBytes) {
+// A file cut short gives every field it holds whole; each field it lacks, one
+// cut in the middle included, takes its default, at start-up and at a later
+// load (the sheet's reload) alike. The count counts the whole names held; a
+// slot the file does not fill keeps its earlier name. A file that holds its
+// version mark is never written by the load; one too short for the mark is
+// damaged: the defaults, saved.
+//   cut after     fields from the file      count   (the file holds 3 names)
+//   0, 3          none: damaged             0
+//   4             the mark                  0
+//   0x106         up to szLogDir            0       (nMapCount cut in the middle)
+//   300 (0x12C)   up to szHostName          0       (a boundary)
+//   0x1FA         up to nTimeLimit          0       (nMaxClients cut in the middle)
+//   580           the record                0       (no names)
+//   580 + 48      the record                1       (a name and a half)
+//   580 + 96      the record                3
+TEST_F(SettingsFile, CutFileGivesTheDefaultsOfTheFieldsItLacks) {
   SettingsRecord custom = g_defaultSettings;
-  fw::CopyText(custom.szGameDir, "/srv/quake3");
-  custom.nFragLimit = 40;
+  auto* raw = reinterpret_cast<unsigned char*>(&custom);
+  for (std::size_t i = 4; i < sizeof custom; ++i) raw[i] = static_cast<unsigned char>('A' + i % 26);
+  for (char* field : {custom.szGameDir, custom.szLogDir, custom.szMotd}) field[127] = '\0';
+  custom.szHostName[31] = custom.szLogName[31] = '\0';
+  custom.szRconPassword[15] = custom.szPrivatePassword[15] = '\0';
   custom.nMapCount = 3;
   char customMaps[3][MAP_NAME_LEN] = {"new0", "new1-with-a-long-name-1234567", "new2"};
-  std::string full = Image(custom, customMaps, 3);
+  const std::string full = Image(custom, customMaps, 3);
 
   SettingsRecord earlier = g_defaultSettings;
   fw::CopyText(earlier.szHostName, "earlier host");
+  earlier.nMaxClients = 7;
   earlier.nBotSkill = 4;
+  earlier.nMapCount = 3;
   char earlierMaps[3][MAP_NAME_LEN] = {"old0", "old1-and-some-more-letters-abc", "old2"};
 
   struct Case {
-    const char* what;
-    bool atStartUp;      // g_settings all zero before the load
     std::size_t length;  // bytes of `full` in the file
-    int mapCount;        // loaded, when the file holds the count
+    std::size_t whole;   // bytes of the record taken from it; 0: damaged
+    int mapCount;
+  } cases[] = {{0, 0, 0},     {3, 0, 0},   {4, 4, 0},     {0x106, 0x104, 0}, {300, 300, 0},
+               {0x1FA, 0x1F8, 0}, {580, 580, 0}, {628, 580, 1}, {676, 580, 3}};
+  for (bool atStartUp : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(atStartUp ? "start-up, " : "later, ") + std::to_string(c.length) + " bytes");
+      if (atStartUp) {
+        std::memset(&g_settings, 0, sizeof g_settings);
+        std::memset(g_mapList, 0, sizeof g_mapList);
+      } else {
+        g_settings = earlier;
+        std::memcpy(g_mapList, earlierMaps, sizeof earlierMaps);
+      }
+      std::string slotsBefore = Bytes(g_mapList, sizeof earlierMaps);
+      const std::string file = full.substr(0, c.length);
+      dir_.Write("config.dmc", file);
+
+      LoadSettings();
+      if (c.whole == 0) {
+        EXPECT_EQ(RecordBytes(g_settings), RecordBytes(g_defaultSettings));
+        EXPECT_EQ(FileBytes(), RecordBytes(g_defaultSettings));
+        continue;
+      }
+      std::string expected = file.substr(0, c.whole) + RecordBytes(g_defaultSettings).substr(c.whole);
+      expected.replace(0x104, 4, Le32(static_cast<std::uint32_t>(c.mapCount)));
+      EXPECT_EQ(RecordBytes(g_settings), expected);
+      std::string slotsAfter = Bytes(g_mapList, sizeof earlierMaps);
+      std::size_t names = static_cast<std::size_t>(c.mapCount) * MAP_NAME_LEN;
+      EXPECT_EQ(slotsAfter.substr(0, names), full.substr(580, names));
+      EXPECT_EQ(slotsAfter.substr(names), slotsBefore.substr(names)) << "the other slots keep their names";
+      EXPECT_EQ(FileBytes(), file) << "a load that needs no reset writes nothing";
+    }
+  }
+}
+
+// What a cut file lacks reaches the server script as its default, never as
+// a zero or an empty text, whatever the record held before the load.
+//   cut after    vexmoor.cfg holds
+//   300          the stored frag limit, the defaults from g_log on
+//   0x1FA        the stored frag and time limits; sv_maxclients and all after it the defaults
+TEST_F(SettingsFile, CutFileWritesTheDefaultsItLacksIntoTheScript) {
+  const std::string game = dir_.MakeDir("game");
+  dir_.MakeDir("game/vexmoor");
+  SettingsRecord stored = g_defaultSettings;
+  fw::CopyText(stored.szGameDir, game);
+  stored.nGameType = GAME_MOD_CTF;  // the script goes into game/vexmoor
+  fw::CopyText(stored.szHostName, "stored host");
+  fw::CopyText(stored.szLogName, "stored.log");
+  fw::CopyText(stored.szRconPassword, "storedpw");
+  stored.nFragLimit = 33;
+  stored.nTimeLimit = 44;
+  stored.nMaxClients = 24;
+  stored.nPort = 27961;
+  stored.bPure = 0;
+  const std::string full = RecordBytes(stored);
+
+  struct Case {
+    std::size_t length;
+    std::vector<std::string> lines;
   } cases[] = {
-      {"start-up, 3 bytes", true, 3, 0},
-      {"start-up, 300 bytes", true, 300, 0},
-      {"later, empty", false, 0, 0},
-      {"later, 3 bytes", false, 3, 0},
-      {"later, record and a map and a half", false, 580 + 48, 1},
+      {300,
+       {"sv_hostname \"stored host\"", "fraglimit 20", "sv_maxclients 16", "g_log \"logfile.log\"",
+        "rconpassword \"zubkowet\"", "net_port 27960", "sv_pure 1", "g_motd \"Message of the Day\""}},
+      {0x1FA,
+       {"sv_hostname \"stored host\"", "fraglimit 33", "timelimit 44", "sv_maxclients 16", "g_log \"stored.log\"",
+        "rconpassword \"storedpw\"", "net_port 27960", "sv_pure 1"}},
+  };
+  for (bool atStartUp : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(atStartUp ? "start-up, " : "later, ") + std::to_string(c.length) + " bytes");
+      if (atStartUp) {
+        std::memset(&g_settings, 0, sizeof g_settings);
+      } else {  // the sheet's reload over edits made in memory
+        g_settings = stored;
+        g_settings.nMaxClients = 0;
+        g_settings.nPort = 0;
+        g_settings.bPure = 0;
+        fw::CopyText(g_settings.szRconPassword, "");
+        fw::CopyText(g_settings.szMotd, "");
+      }
+      dir_.Write("config.dmc", full.substr(0, c.length));
+      LoadSettings();
+      WriteServerFiles();
+      const std::string cfg = ReadFile(dir_.Path("game/vexmoor/vexmoor.cfg"));
+      for (const auto& line : c.lines) EXPECT_NE(cfg.find("\r\n" + line + "\r\n"), std::string::npos) << line;
+    }
+  }
+}
+
+// A file with another version mark is kept beside config.dmc under a name no
+// earlier copy holds, with the file's mode, before the defaults replace it;
+// one message names both files. At start-up and at a later load alike.
+//   config.dmc                         beside it before     copy in
+//   mark of 1.0, 64 maps, paths        nothing              config.dmc.bak
+//   mark of 1.0, a later load          config.dmc.bak       config.dmc.2.bak
+//   "PK\3\4" and 3 bytes               .bak, .2.bak         config.dmc.3.bak
+//   mark of 1.0                        .bak a dangling link config.dmc.2.bak (the link untouched)
+TEST_F(SettingsFile, AnotherVersionIsKeptBesideBeforeTheDefaultsReplaceIt) {
+  SettingsRecord old = g_defaultSettings;
+  old.dwMagic = 0x3F800000;  // the float 1.0: bytes 00 00 80 3F
+  fw::CopyText(old.szGameDir, "/srv/quake3");
+  fw::CopyText(old.szLogDir, "/srv/quake3/logs");
+  fw::CopyText(old.szRconPassword, "oldrcon");
+  fw::CopyText(old.szPrivatePassword, "oldpriv");
+  old.nMapCount = MAX_MAPS;
+  char oldMaps[MAX_MAPS][MAP_NAME_LEN] = {};
+  for (int i = 0; i < MAX_MAPS; ++i) std::snprintf(oldMaps[i], MAP_NAME_LEN, "q3dm%d", i);
+  const std::string oldImage = Image(old, oldMaps, MAX_MAPS);
+  ASSERT_EQ(oldImage.substr(0, 4), std::string("\x00\x00\x80\x3F", 4));
+
+  struct Case {
+    const char* what;
+    bool atStartUp;
+    std::string bytes;
+    std::vector<std::string> before;  // names made beside config.dmc first ("@" + name: a dangling link)
+    const char* copy;
+  } cases[] = {
+      {"1.0 at start-up", true, oldImage, {}, "config.dmc.bak"},
+      {"1.0 later", false, oldImage, {"config.dmc.bak"}, "config.dmc.2.bak"},
+      {"foreign", true, std::string("PK\x03\x04xyz", 7), {"config.dmc.bak", "config.dmc.2.bak"},
+       "config.dmc.3.bak"},
+      {"dangling link", true, oldImage, {"@config.dmc.bak"}, "config.dmc.2.bak"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.atStartUp) {
-      std::memset(&g_settings, 0, sizeof g_settings);
-      std::memset(g_mapList, 0, sizeof g_mapList);
-    } else {
-      g_settings = earlier;
-      std::memcpy(g_mapList, earlierMaps, sizeof earlierMaps);
+    TempDir dir;
+    brix::test::ResetSettingsState(dir.path(), c.atStartUp ? brix::test::SettingsStart::kZeroed
+                                                            : brix::test::SettingsStart::kDefaults);
+    if (!c.atStartUp) fw::CopyText(g_settings.szHostName, "edited in memory");
+    for (const auto& name : c.before) {
+      if (name[0] == '@')
+        ASSERT_EQ(symlink("nowhere/x", dir.Path(name.substr(1)).c_str()), 0);
+      else
+        dir.Write(name, "earlier copy " + name);
     }
-    std::string before = Image(g_settings, g_mapList, 3);
-    dir_.Write("config.dmc", full.substr(0, c.length));
+    dir.Write("config.dmc", c.bytes);
+    ASSERT_EQ(chmod(dir.Path("config.dmc").c_str(), 0600), 0);
 
     LoadSettings();
-    std::string after = Image(g_settings, g_mapList, 3);
-    if (c.atStartUp && c.length < 4) {
-      // The zero mark left by the short read fails the test: defaults, saved.
-      EXPECT_EQ(RecordBytes(g_settings), RecordBytes(g_defaultSettings));
-      EXPECT_EQ(FileBytes(), RecordBytes(g_defaultSettings));
-      continue;
+    EXPECT_EQ(recorder_->Texts(), std::vector<std::string>{dir.Path("config.dmc") +
+                                                           " has another version and was kept as " +
+                                                           dir.Path(c.copy) +
+                                                           "\nThe settings are back to their defaults"});
+    ASSERT_EQ(recorder_->Boxes().size(), 1u);
+    EXPECT_EQ(recorder_->Boxes()[0].icon, fw::kIconExclamation);
+    recorder_->Clear();
+    EXPECT_EQ(ReadFile(dir.Path(c.copy)), c.bytes) << "the old bytes, every one";
+    struct stat st;
+    ASSERT_EQ(stat(dir.Path(c.copy).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "no more open than the file it keeps";
+    for (const auto& name : c.before) {
+      if (name[0] == '@') {
+        EXPECT_FALSE(brix::test::FileExists(dir.Path("nowhere/x")));
+      } else {
+        EXPECT_EQ(ReadFile(dir.Path(name)), "earlier copy " + name);
+      }
     }
-    std::string expected = full.substr(0, c.length);
-    if (c.length >= 0x108) expected.replace(0x104, 4, Le32(static_cast<std::uint32_t>(c.mapCount)));
-    EXPECT_EQ(after.substr(0, c.length), expected);
-    EXPECT_EQ(after.substr(c.length), before.substr(c.length));
-    EXPECT_EQ(FileBytes(), full.substr(0, c.length)) << "a load that needs no reset writes nothing";
+    EXPECT_EQ(RecordBytes(g_settings), RecordBytes(g_defaultSettings));
+    EXPECT_EQ(ReadFile(dir.Path("config.dmc")), RecordBytes(g_defaultSettings));
+    EXPECT_EQ(g_saveFailed, 0);
+    std::vector<std::string> listing = Listing(dir.path());
+    EXPECT_EQ(listing.size(), c.before.size() + 2) << "config.dmc and the copy, nothing else";
+
+    LoadSettings();  // the defaults now stand in config.dmc: no second copy
+    EXPECT_TRUE(recorder_->Boxes().empty());
+    EXPECT_EQ(Listing(dir.path()), listing);
   }
+}
+
+// No copy can be made (the copy's writes fail): the file stays as it was,
+// the defaults hold in memory only, and the message says so.
+TEST_F(SettingsFile, AnotherVersionThatCannotBeCopiedIsLeftAlone) {
+  SettingsRecord old = g_defaultSettings;
+  old.dwMagic = 0x3F800000;
+  fw::CopyText(old.szRconPassword, "oldrcon");
+  const std::string bytes = RecordBytes(old);
+  dir_.Write("config.dmc", bytes);
+  const std::vector<std::string> before = Listing(dir_.path());
+  {
+    FileSizeLimit limit(100);
+    LoadSettings();
+  }
+  EXPECT_EQ(recorder_->Texts(),
+            std::vector<std::string>{FilePath() + " has another version and no copy of it could be made\n"
+                                     "File too large\n"
+                                     "The settings are back to their defaults; the file is left as it was"});
+  recorder_->Clear();
+  EXPECT_EQ(RecordBytes(g_settings), RecordBytes(g_defaultSettings));
+  EXPECT_EQ(FileBytes(), bytes);
+  EXPECT_EQ(Listing(dir_.path()), before) << "no copy left behind";
+  EXPECT_EQ(g_saveFailed, 0);
 }
 
 TEST_F(SettingsFile, UnsoundRecordIsMadeSound) {
@@ -283,14 +453,6 @@ TEST_F(SettingsFile, UnwritableDirectoryIsReportedAndKeepsMemory) {
   EXPECT_TRUE(SaveSettings());
   EXPECT_EQ(g_saveFailed, 1);
   EXPECT_EQ(FileBytes(), RecordBytes(edited));
-}
-
-// The names in a directory, sorted.
-std::vector<std::string> Listing(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // Saves that fail, root or not: one message naming config.dmc and the

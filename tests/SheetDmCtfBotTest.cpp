@@ -71,26 +71,45 @@ TEST_F(Sheet, UnshownCtfPagePassesItsValuesThrough) {
   EXPECT_EQ(g_settings.nCaptureLimit, 150);
 }
 
+// Each box shows the tick of its bit in the value shown, and stays disabled.
+//   nDmFlags     shown          ticked (1, 2, 4, 8)
+//   0            "0"            none
+//   13           "13"           1, 4, 8
+//   12           "12"           4, 8
+//   INT_MIN | 1  "-2147483647"  1
+//   -1           "-1"           all
 TEST_F(Sheet, DeathMatchShowsAndTogglesTheFlags) {
+  const int boxes[4] = {IDC_NO_HEALTH, IDC_NO_POWERUPS, IDC_INSTANT_POWERUPS, IDC_NO_FALLING_DAMAGE};
   struct Row {
     std::int32_t flags;
     const char* shown;
-  } rows[] = {{0, "0"}, {12, "12"}, {INT_MIN | 1, "-2147483647"}, {-1, "-1"}};
+    std::vector<bool> ticked;
+  } rows[] = {{0, "0", {false, false, false, false}},
+              {13, "13", {true, false, true, true}},
+              {12, "12", {false, false, true, true}},
+              {INT_MIN | 1, "-2147483647", {true, false, false, false}},
+              {-1, "-1", {true, true, true, true}}};
   for (const Row& r : rows) {
+    SCOPED_TRACE(r.shown);
     g_settings.nDmFlags = r.flags;
     Store();
     fw::ModalScript script;
     QString shown;
-    bool unticked = false;
+    std::vector<bool> ticked;
+    bool anyEnabled = true;
     script.SelectTab(kDeathMatch).Run([&](fw::ModalHost& host) {
       shown = Text(host, IDC_DMFLAGS_DISPLAY);
-      unticked = !Checked(host, IDC_NO_HEALTH) && !Checked(host, IDC_NO_POWERUPS) &&
-                 !Checked(host, IDC_INSTANT_POWERUPS) && !Checked(host, IDC_NO_FALLING_DAMAGE);
+      anyEnabled = false;
+      for (int id : boxes) {
+        ticked.push_back(Checked(host, id));
+        anyEnabled = anyEnabled || host.Control(id)->isEnabled();
+      }
     });
     script.Ok();
     main_.OnSetupServer();
     EXPECT_EQ(shown.toStdString(), r.shown);
-    EXPECT_TRUE(unticked);
+    EXPECT_EQ(ticked, r.ticked);
+    EXPECT_FALSE(anyEnabled);
     EXPECT_EQ(g_settings.nDmFlags, r.flags);
   }
 
@@ -98,12 +117,15 @@ TEST_F(Sheet, DeathMatchShowsAndTogglesTheFlags) {
   Store();
   fw::ModalScript script;
   QString once, twice;
+  bool tickedOnce = true, tickedTwice = false;
   script.SelectTab(kDeathMatch).Run([&](fw::ModalHost& host) {
     dmflags* page = PageOf<dmflags>(host, kDeathMatch);
     page->SendCommand(fw::kClicked, IDC_INSTANT_POWERUPS);
     once = Text(host, IDC_DMFLAGS_DISPLAY);
+    tickedOnce = Checked(host, IDC_INSTANT_POWERUPS);
     page->SendCommand(fw::kClicked, IDC_INSTANT_POWERUPS);
     twice = Text(host, IDC_DMFLAGS_DISPLAY);
+    tickedTwice = Checked(host, IDC_INSTANT_POWERUPS);
     page->SendCommand(fw::kClicked, IDC_NO_HEALTH);
     page->ToggleDmFlag(INT_MIN);
   });
@@ -111,6 +133,8 @@ TEST_F(Sheet, DeathMatchShowsAndTogglesTheFlags) {
   main_.OnSetupServer();
   EXPECT_EQ(once, QStringLiteral("8"));
   EXPECT_EQ(twice, QStringLiteral("12"));
+  EXPECT_FALSE(tickedOnce);
+  EXPECT_TRUE(tickedTwice);
   EXPECT_EQ(g_settings.nDmFlags, INT_MIN | 13);
   EXPECT_NE(ReadFile(Cfg()).find("dmflags \"-2147483635\"\r\n"), std::string::npos);
 }

@@ -20,6 +20,7 @@ namespace {
 
 using brix::test::Checked;
 using brix::test::PageOf;
+using brix::test::ReadFile;
 using brix::test::kMaps;
 
 using Sheet = brix::test::SheetFixture;
@@ -96,78 +97,92 @@ TEST_F(Sheet, SelectMapsTakesATypedPathThatDoesNotExist) {
   }
 }
 
-// 130 names selected: Add takes the 128 lowest; the rotation keeps the first
-// 64 of 131 entries; Delete of all 131 removes the 128 lowest; deleting
-// everything leaves an empty rotation. A name longer than a slot is cut.
-TEST_F(Sheet, MapsPageCaps) {
+// The list never shows more than the rotation holds. Add (the real button)
+// takes the selected names that fit, in their order, and one message says
+// how many of the selection did not; OK writes exactly what the list shows
+// into the rotation, vexmoor.cfg and config.dmc.
+//   stored  selected  list after Add  message
+//   64      1         64              1 name was not added
+//   60      10        64              6 names were not added
+//   3       130       64              69 names were not added (all of them counted, not only 128)
+//   63      1         64              none
+//   0       70        64              6 names were not added
+TEST_F(Sheet, AddTakesTheNamesThatFitAndSaysHowManyDidNot) {
+  struct Row {
+    int stored, selected;
+    const char* message;  // nullptr: none
+  } rows[] = {
+      {64, 1, "The map rotation holds 64 maps\n1 name was not added"},
+      {60, 10, "The map rotation holds 64 maps\n6 names were not added"},
+      {3, 130, "The map rotation holds 64 maps\n69 names were not added"},
+      {63, 1, nullptr},
+      {0, 70, "The map rotation holds 64 maps\n6 names were not added"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.stored) + " + " + std::to_string(r.selected));
+    std::vector<std::string> stored, expected;
+    for (int i = 0; i < r.stored; ++i) stored.push_back("s" + std::to_string(100 + i));
+    expected = stored;
+    for (int i = 0; expected.size() < 64; ++i) expected.push_back("n" + std::to_string(100 + i));
+    SetMaps(stored);
+    Store();
+    fw::MessageRecorder boxes;
+    fw::ModalScript script;
+    std::vector<std::string> shown;
+    int stillSelected = -1;
+    script.SelectTab(kMaps).Run([&](fw::ModalHost& host) {
+      mapflags* maps = PageOf<mapflags>(host, kMaps);
+      for (int i = 0; i < r.selected; ++i) maps->m_listAvailableMaps.AddString("n" + std::to_string(100 + i));
+      maps->m_listAvailableMaps.SelItemRange(true, 0, r.selected - 1);
+    });
+    script.Click(IDC_ADD_MAPS).Run([&](fw::ModalHost& host) {
+      mapflags* maps = PageOf<mapflags>(host, kMaps);
+      auto* list = qobject_cast<QListWidget*>(host.Control(IDC_CURRENT_MAPS));
+      for (int i = 0; i < list->count(); ++i) shown.push_back(list->item(i)->text().toStdString());
+      stillSelected = maps->m_listAvailableMaps.GetSelCount();
+    });
+    script.Ok();
+    main_.OnSetupServer();
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_EQ(boxes.Texts(), r.message ? std::vector<std::string>{r.message} : std::vector<std::string>{});
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(stillSelected, 0);
+    EXPECT_EQ(Maps(), expected);
+    const std::string cfg = ReadFile(Cfg());
+    EXPECT_NE(cfg.find("\r\nset d64 \"map " + expected[63] + " ; set nextmap vstr d1\"\r\n"), std::string::npos);
+    EXPECT_EQ(cfg.find("set d65"), std::string::npos);
+    EXPECT_EQ(ReadFile(Dmc()).size(), 580u + 64u * 32u);
+  }
+}
+
+// Delete removes the selected entries; deleting all of them leaves an empty
+// rotation. A name longer than a slot goes into the list as the slot holds it.
+TEST_F(Sheet, MapsPageDeletesAndCutsLongNames) {
   Store();
   fw::ModalScript script;
-  int onScreen = 0, availableLeft = 0, selectedLeft = -1;
-  std::vector<std::string> afterAdd, afterDelete;
+  std::vector<std::string> afterDelete, shown;
   script.SelectTab(kMaps).Run([&](fw::ModalHost& host) {
     mapflags* maps = PageOf<mapflags>(host, kMaps);
-    char name[16];
-    for (int i = 0; i < 130; ++i) {
-      std::snprintf(name, sizeof name, "map%03d", i);
-      maps->m_listAvailableMaps.AddString(name);
-    }
-    maps->m_listAvailableMaps.SelItemRange(true, 0, 129);
-    maps->OnAddMaps();
-    onScreen = qobject_cast<QListWidget*>(host.Control(IDC_CURRENT_MAPS))->count();
-    availableLeft = maps->m_listAvailableMaps.GetCount();
-    selectedLeft = maps->m_listAvailableMaps.GetSelCount();
-    afterAdd = Maps();
-    maps->m_listCurrentMaps.SelItemRange(true, 0, maps->m_listCurrentMaps.GetCount() - 1);
+    maps->m_listCurrentMaps.SetSel(0, true);
+    maps->m_listCurrentMaps.SetSel(2, true);
     maps->OnDeleteMaps();
     afterDelete = Maps();
     maps->m_listCurrentMaps.SelItemRange(true, 0, maps->m_listCurrentMaps.GetCount() - 1);
     maps->OnDeleteMaps();
     EXPECT_EQ(g_settings.nMapCount, 0);
-    maps->m_listAvailableMaps.ResetContent();
     maps->m_listAvailableMaps.AddString(std::string(40, 'x'));
     maps->m_listAvailableMaps.AddString("next");
     maps->m_listAvailableMaps.SelItemRange(true, 0, 1);
     maps->OnAddMaps();
+    for (int i = 0; i < maps->m_listCurrentMaps.GetCount(); ++i) shown.push_back(maps->m_listCurrentMaps.GetText(i));
   });
   script.Ok();
   main_.OnSetupServer();
-  EXPECT_EQ(onScreen, 131);
-  EXPECT_EQ(availableLeft, 130);
-  EXPECT_EQ(selectedLeft, 0);
-  ASSERT_EQ(afterAdd.size(), 64u);
-  EXPECT_EQ(afterAdd[0], "a");
-  EXPECT_EQ(afterAdd[3], "map000");
-  EXPECT_EQ(afterAdd[63], "map060");
-  EXPECT_EQ(afterDelete, (std::vector<std::string>{"map125", "map126", "map127"}));
-  EXPECT_EQ(Maps(), (std::vector<std::string>{"next", std::string(31, 'x')}));
+  EXPECT_EQ(afterDelete, (std::vector<std::string>{"b"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"next", std::string(31, 'x')}));
+  EXPECT_EQ(Maps(), shown);
   EXPECT_EQ(g_mapList[1][31], '\0');
   EXPECT_NE(g_mapList[2][0], 'x');  // the long name stayed in its slot
-}
-
-// 70 names in the list, 64 in the rotation; the next opening shows those 64.
-TEST_F(Sheet, MapsBeyondSixtyFourStayOnScreenOnly) {
-  SetMaps({});
-  Store();
-  fw::ModalScript script;
-  script.SelectTab(kMaps).Run([&](fw::ModalHost& host) {
-    mapflags* maps = PageOf<mapflags>(host, kMaps);
-    for (int i = 0; i < 70; ++i) maps->m_listAvailableMaps.AddString("m" + std::to_string(100 + i));
-    maps->m_listAvailableMaps.SelItemRange(true, 0, 69);
-    maps->OnAddMaps();
-    EXPECT_EQ(maps->m_listCurrentMaps.GetCount(), 70);
-  });
-  script.Ok();
-  main_.OnSetupServer();
-  ASSERT_EQ(g_settings.nMapCount, 64);
-  EXPECT_STREQ(g_mapList[63], "m163");
-  fw::ModalScript again;
-  int count = 0;
-  again.SelectTab(kMaps).Run([&](fw::ModalHost& host) {
-    count = PageOf<mapflags>(host, kMaps)->m_listCurrentMaps.GetCount();
-  });
-  again.Cancel();
-  main_.OnSetupServer();
-  EXPECT_EQ(count, 64);
 }
 
 }  // namespace
