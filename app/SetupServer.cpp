@@ -2,7 +2,9 @@
 // pages get copies of g_settings (the Maps and Death Match pages work on the
 // globals themselves); OK takes the copies back, writes the server files and
 // saves config.dmc; any other ending reloads config.dmc, which also undoes
-// what the Maps and Death Match pages changed.
+// what the Maps and Death Match pages changed, and keeps the game type that
+// the main window shows.
+#include <cstdint>
 #include <string>
 
 #include "app/brixutilDlg.h"
@@ -75,6 +77,10 @@ void CBrixutilDlg::OnSetupServer() {
     WriteServerFiles();
     SaveSettings();  // whatever WriteServerFiles did
   } else {
+    // The game type is the window's, not the sheet's: the reload keeps the
+    // one the window shows, which need not be the one last saved.
+    const std::int32_t shown = g_settings.nGameType;
     LoadSettings();
+    g_settings.nGameType = shown;
   }
 }

@@ -29,6 +29,9 @@ void CBrixutilApp::OnResetSettings() {
   if (fw::ShowMessage("Are you sure you want to reset the setting to default?", "Reset",
                       fw::kOkCancel | fw::kIconQuestion) != fw::kIdOk)
     return;
-  // A reset that could not be saved has said so already.
-  if (ResetSettings()) fw::ShowMessage("Settings Reset");
+  // A reset that could not be saved has said so already, and changed nothing.
+  if (!ResetSettings()) return;
+  // The defaults bring their own game type: the window shows it from now on.
+  if (auto* dlg = dynamic_cast<CBrixutilDlg*>(MainWindow())) dlg->ShowGameType();
+  fw::ShowMessage("Settings Reset");
 }

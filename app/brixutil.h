@@ -13,7 +13,8 @@ class CBrixutilApp : public fw::App {
   bool OnCmdMsg(fw::Notify code, int id) override;
 
   // Menu Setup, "Reset Settings": confirm, then the defaults into the
-  // settings and config.dmc. The game-type radio buttons are not touched.
+  // settings and config.dmc, and the main window shows their game type. A
+  // reset that cannot be saved changes nothing.
   void OnResetSettings();
 
  private:

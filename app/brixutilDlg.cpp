@@ -111,6 +111,12 @@ void CBrixutilDlg::OnParseDemo() {
   fw::ShowOwnedMessage(g_scratch, fw::kOk);
 }
 
+void CBrixutilDlg::ShowGameType() {
+  if (!HasWindow()) return;
+  m_nGameTypeRadio = g_settings.nGameType;
+  UpdateData(false);
+}
+
 void CBrixutilDlg::OnVexmoorCtf() { g_settings.nGameType = GAME_MOD_CTF; }
 void CBrixutilDlg::OnQuake3Ctf() { g_settings.nGameType = GAME_Q3_CTF; }
 void CBrixutilDlg::OnQuake3Dm() { g_settings.nGameType = GAME_Q3_DM; }

@@ -13,9 +13,16 @@ class CBrixutilDlg : public fw::Dialog {
 
   bool OnCmdMsg(fw::Notify code, int id) override;
 
+  // Selects the game-type button of g_settings.nGameType, for a command that
+  // put another game type in effect than the operator's last click. Nothing
+  // happens while the dialog has no window.
+  void ShowGameType();
+
   fw::AnimateCtrl m_animLeft;   // 1112, plays AVI 153
   fw::AnimateCtrl m_animRight;  // 1111, plays AVI 151
-  int m_nGameTypeRadio = 0;     // index in the radio group from 1074
+  // Index in the radio group from 1074, which is also the GameType value:
+  // the group lists the buttons in the order of the values.
+  int m_nGameTypeRadio = 0;
   int m_icon;                   // icon resource of the window
 
  protected:

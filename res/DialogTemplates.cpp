@@ -41,8 +41,10 @@ constexpr ControlTemplate kAbout[] = {
 };
 
 // --- 102 main dialog ------------------------------------------------------
-// 1066 stands before the group mark of 1074: it forms a group with the
-// buttons above it, not with the other four game types.
+// The five game types are one radio group from the mark of 1074, listed as
+// they stand from top to bottom, which is also the order of the GameType
+// values: the index of a button in the group is the game type it selects
+// (the main dialog's radio exchange relies on it).
 
 constexpr ControlTemplate kMain[] = {
     {IDC_SETUP_SERVER, Ctl::PushButton, "Setup Server", 237, 47, 67, 25, TabStop},
@@ -50,10 +52,10 @@ constexpr ControlTemplate kMain[] = {
     {IDC_PLAYERS_STATS, Ctl::PushButton, "Players Stats", 145, 118, 69, 21, TabStop},
     {IDOK, Ctl::PushButton, "Exit", 189, 149, 68, 20, TabStop},
     {IDC_STATIC, Ctl::GroupBox, "Game Type", 103, 7, 216, 104, 0},
-    {IDC_QUAKE3_DM, Ctl::Radio, "Quake 3 DM", 114, 70, 58, 13, 0},
     {IDC_VEXMOOR_CTF, Ctl::Radio, "Vexmoor CTF", 113, 20, 58, 15, Group | TabStop},
     {IDC_QUAKE3_CTF, Ctl::Radio, "Quake 3 CTF", 113, 40, 59, 10, 0},
     {IDC_QUAKE3_TEAM_DM, Ctl::Radio, "Quake 3 Team DM", 114, 56, 77, 10, 0},
+    {IDC_QUAKE3_DM, Ctl::Radio, "Quake 3 DM", 114, 70, 58, 13, 0},
     {IDC_QUAKE3_TOURNAMENT, Ctl::Radio, "Quake 3 Tournament", 114, 88, 83, 10, 0},
     {IDC_ANIM_RIGHT, Ctl::Animation, "", 325, 17, 76, 92, ClipCentered | TabStop},
     {IDC_ANIM_LEFT, Ctl::Animation, "", 15, 14, 78, 94, ClipCentered | TabStop},

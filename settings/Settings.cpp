@@ -305,6 +305,11 @@ bool SaveSettings() {
 }
 
 bool ResetSettings() {
+  // A reset that cannot be saved (SaveSettings says why) leaves the settings
+  // in use as they were.
+  const SettingsRecord before = g_settings;
   std::memcpy(&g_settings, &g_defaultSettings, sizeof g_settings);
-  return SaveSettings();
+  if (SaveSettings()) return true;
+  g_settings = before;
+  return false;
 }

@@ -135,7 +135,8 @@ void LoadSettings();
 // "Cannot save settings to <path>\n<reason>" and returns false.
 bool SaveSettings();
 // The defaults into g_settings (g_mapList keeps its names), then
-// SaveSettings; its result.
+// SaveSettings; its result. When the save fails, g_settings is put back as it
+// was: a reset that cannot be saved changes nothing in memory either.
 bool ResetSettings();
 
 // True when name can stand as one token of the server script and fits a map

@@ -198,58 +198,135 @@ TEST_F(AppMainDlg, UnreadableWorkingDirectoryLeavesTheProgramDirectoryEmpty) {
   EXPECT_EQ(ReadFile("/config.dmc"), rootBytes);
 }
 
-TEST_F(AppMainDlg, QuakeThreeDmStaysTickedBesideTheOtherGroup) {
+// The game-type buttons by the GameType value each selects.
+constexpr int kGameTypeButtons[] = {IDC_VEXMOOR_CTF, IDC_QUAKE3_CTF, IDC_QUAKE3_TEAM_DM, IDC_QUAKE3_DM,
+                                    IDC_QUAKE3_TOURNAMENT};
+
+// The game-type buttons that show selected.
+std::vector<int> TickedGameTypes(fw::ModalHost& host) {
+  std::vector<int> ids;
+  for (int id : kGameTypeButtons)
+    if (Checked(host, id)) ids.push_back(id);
+  return ids;
+}
+
+int ControlId(QWidget* w) { return w ? w->objectName().toInt() : 0; }
+
+// Each click leaves exactly its own button selected, and its game type in
+// effect; selecting by game type ticks the button of that type alone.
+TEST_F(AppMainDlg, OneGameTypeShowsAndItIsTheOneInEffect) {
   TempDir dir;
   WorkingDir cwd(dir.path());
   fw::ModalScript script;
-  std::vector<int> types;
-  auto note = [&](fw::ModalHost&) { types.push_back(g_settings.nGameType); };
-  bool dmAndCtf = false, vexmoorCleared = false;
-  script.Click(IDC_QUAKE3_DM).Run(note).Click(IDC_QUAKE3_CTF).Run([&](fw::ModalHost& host) {
-    dmAndCtf = Checked(host, IDC_QUAKE3_DM) && Checked(host, IDC_QUAKE3_CTF);
-    vexmoorCleared = !Checked(host, IDC_VEXMOOR_CTF);
-  });
-  script.Run(note)
-      .Click(IDC_QUAKE3_TEAM_DM).Run(note)
-      .Click(IDC_QUAKE3_TOURNAMENT).Run(note)
-      .Click(IDC_VEXMOOR_CTF).Run(note)
-      .Click(IDC_QUAKE3_DM).Run(note)
+  CBrixutilDlg dlg;
+  struct Seen {
+    std::vector<int> ticked;
+    int type;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  auto note = [&](fw::ModalHost& host) { seen.push_back({TickedGameTypes(host), g_settings.nGameType}); };
+  const int clicks[] = {IDC_QUAKE3_DM, IDC_QUAKE3_CTF, IDC_QUAKE3_TEAM_DM, IDC_QUAKE3_TOURNAMENT,
+                        IDC_VEXMOOR_CTF, IDC_QUAKE3_DM, IDC_QUAKE3_DM};
+  std::vector<Seen> expected{{{IDC_VEXMOOR_CTF}, GAME_MOD_CTF}};
+  script.Run(note);
+  for (int id : clicks) {
+    script.Click(id).Run(note);
+    const int type = static_cast<int>(std::find(std::begin(kGameTypeButtons), std::end(kGameTypeButtons), id) -
+                                      std::begin(kGameTypeButtons));
+    expected.push_back({{id}, type});
+  }
+  for (int type = GAME_MOD_CTF; type <= GAME_Q3_TOURNAMENT; ++type) {
+    script.Run([&, type](fw::ModalHost& host) {
+      g_settings.nGameType = type;
+      dlg.ShowGameType();
+      note(host);
+    });
+    expected.push_back({{kGameTypeButtons[type]}, type});
+  }
+  script.Cancel();
+  dlg.DoModal();
+  EXPECT_TRUE(script.Errors().empty());
+  ASSERT_EQ(seen.size(), expected.size());
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].ticked, expected[i].ticked) << "step " << i;
+    EXPECT_EQ(seen[i].type, expected[i].type) << "step " << i;
+  }
+}
+
+// Tab reaches the game types once, on the one selected, whichever way it
+// goes; the arrow keys walk them top to bottom, wrapping, and select as
+// they go.
+TEST_F(AppMainDlg, TabEntersTheGameTypesOnceAndArrowsMoveWithin) {
+  TempDir dir;
+  WorkingDir cwd(dir.path());
+  fw::ModalScript script;
+  std::vector<int> focus, ticked, types;
+  auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    return [&, key, mods](fw::ModalHost& host) {
+      QTest::keyClick(QApplication::focusWidget(), key, mods);
+      focus.push_back(ControlId(QApplication::focusWidget()));
+      std::vector<int> now = TickedGameTypes(host);
+      ticked.push_back(now.size() == 1 ? now[0] : -1);
+      types.push_back(g_settings.nGameType);
+    };
+  };
+  script.Run([](fw::ModalHost& host) { host.Control(fw::kIdOk)->setFocus(); })
+      .Run(press(Qt::Key_Tab))       // into the group, on Vexmoor CTF
+      .Run(press(Qt::Key_Tab))       // out of it at once
+      .Run(press(Qt::Key_Tab, Qt::ShiftModifier))
+      .Run(press(Qt::Key_Up))        // wraps to the last
+      .Run(press(Qt::Key_Down))
+      .Run(press(Qt::Key_Down))
+      .Run(press(Qt::Key_Right))
+      .Run(press(Qt::Key_Down))      // below Team DM
+      .Run(press(Qt::Key_Tab, Qt::ShiftModifier))  // out backwards at once
+      .Run(press(Qt::Key_Tab))       // back in, on the one selected
       .Cancel();
   CBrixutilDlg dlg;
   dlg.DoModal();
-  EXPECT_TRUE(dmAndCtf);
-  EXPECT_TRUE(vexmoorCleared);
-  EXPECT_EQ(types, (std::vector<int>{GAME_Q3_DM, GAME_Q3_CTF, GAME_Q3_TEAM_DM, GAME_Q3_TOURNAMENT, GAME_MOD_CTF,
-                                     GAME_Q3_DM}));
   EXPECT_TRUE(script.Errors().empty());
+  EXPECT_EQ(focus, (std::vector<int>{IDC_VEXMOOR_CTF, IDC_ANIM_RIGHT, IDC_VEXMOOR_CTF, IDC_QUAKE3_TOURNAMENT,
+                                     IDC_VEXMOOR_CTF, IDC_QUAKE3_CTF, IDC_QUAKE3_TEAM_DM, IDC_QUAKE3_DM, fw::kIdOk,
+                                     IDC_QUAKE3_DM}));
+  EXPECT_EQ(ticked, (std::vector<int>{IDC_VEXMOOR_CTF, IDC_VEXMOOR_CTF, IDC_VEXMOOR_CTF, IDC_QUAKE3_TOURNAMENT,
+                                      IDC_VEXMOOR_CTF, IDC_QUAKE3_CTF, IDC_QUAKE3_TEAM_DM, IDC_QUAKE3_DM,
+                                      IDC_QUAKE3_DM, IDC_QUAKE3_DM}));
+  EXPECT_EQ(types, (std::vector<int>{GAME_MOD_CTF, GAME_MOD_CTF, GAME_MOD_CTF, GAME_Q3_TOURNAMENT, GAME_MOD_CTF,
+                                     GAME_Q3_CTF, GAME_Q3_TEAM_DM, GAME_Q3_DM, GAME_Q3_DM, GAME_Q3_DM}));
 }
 
+// Reset Settings runs through the application object, as in use: cancelled,
+// nothing changes; confirmed and saved, the defaults are in use and stored,
+// and the window shows their game type, Quake 3 CTF.
 TEST_F(AppMainDlg, ResetSettingsConfirmedAndCancelled) {
   TempDir dir;
   WorkingDir cwd(dir.path());
   fw::MessageRecorder boxes;
   fw::ModalScript script;
-  bool stillVexmoor = false;
+  std::vector<int> tickedAfterCancel, tickedAfterReset;
   std::string afterCancel;
   int typeAfterCancel = -1;
-  script.Run([&](fw::ModalHost&) {
-          fw::CopyText(g_settings.szHostName, "changed");
-          boxes.QueueAnswer(fw::kIdCancel);
-        })
-      .Command(ID_SETUP_RESET)
+  script.Click(IDC_QUAKE3_DM)
       .Run([&](fw::ModalHost&) {
+        fw::CopyText(g_settings.szHostName, "changed");
+        boxes.QueueAnswer(fw::kIdCancel);
+      })
+      .Command(ID_SETUP_RESET)
+      .Run([&](fw::ModalHost& host) {
         afterCancel = g_settings.szHostName;
         typeAfterCancel = g_settings.nGameType;
+        tickedAfterCancel = TickedGameTypes(host);
         boxes.QueueAnswer(fw::kIdOk);
       })
       .Command(ID_SETUP_RESET)
-      .Run([&](fw::ModalHost& host) { stillVexmoor = Checked(host, IDC_VEXMOOR_CTF); })
+      .Run([&](fw::ModalHost& host) { tickedAfterReset = TickedGameTypes(host); })
       .Cancel();
-  CBrixutilDlg dlg;
-  dlg.DoModal();
+  EXPECT_FALSE(theApp.InitInstance());
   EXPECT_TRUE(script.Errors().empty());
   EXPECT_EQ(afterCancel, "changed");
-  EXPECT_EQ(typeAfterCancel, GAME_MOD_CTF);
+  EXPECT_EQ(typeAfterCancel, GAME_Q3_DM);
+  EXPECT_EQ(tickedAfterCancel, std::vector<int>{IDC_QUAKE3_DM});
   ASSERT_EQ(boxes.Boxes().size(), 3u);
   for (int i : {0, 1}) {
     const fw::MessageRequest& b = boxes.Boxes()[i];
@@ -261,9 +338,7 @@ TEST_F(AppMainDlg, ResetSettingsConfirmedAndCancelled) {
   EXPECT_EQ(boxes.Boxes()[2].text, "Settings Reset");
   EXPECT_EQ(boxes.Boxes()[2].caption, "brixutil");
   EXPECT_EQ(boxes.Boxes()[2].icon, fw::kIconExclamation);
-  EXPECT_EQ(std::string(g_settings.szHostName), "Hostname");
-  EXPECT_EQ(g_settings.nGameType, GAME_Q3_CTF);  // the default, while the radio shows Vexmoor
-  EXPECT_TRUE(stillVexmoor);
+  EXPECT_EQ(tickedAfterReset, std::vector<int>{IDC_QUAKE3_CTF});
   EXPECT_EQ(std::memcmp(&g_settings, &g_defaultSettings, sizeof g_settings), 0);
   SettingsRecord stored = StoredSettings(dir.path());
   EXPECT_EQ(std::memcmp(&stored, &g_defaultSettings, sizeof stored), 0);
@@ -396,6 +471,105 @@ TEST_F(AppMainDlg, SetupServerWritesTheRingOverTheSafeStoredNames) {
   ASSERT_EQ(saved.size(), 580u + 2u * 32u);
   EXPECT_EQ(StoredSettings(dir.path()).nMapCount, 2);
   EXPECT_EQ(saved.substr(580), std::string("oa_dm1") + std::string(26, '\0') + "oa_dm3" + std::string(26, '\0'));
+}
+
+// The game type chosen in the window outlives a sheet that ends with
+// Cancel, although config.dmc stores another: the next OK writes the server
+// script and config.dmc for the type the window shows.
+TEST_F(AppMainDlg, SheetCancelKeepsTheGameTypeTheWindowShows) {
+  TempDir dir;
+  const std::string game = dir.MakeDir("game");
+  dir.MakeDir("game/baseq3");
+  SettingsRecord stored = g_defaultSettings;
+  fw::CopyText(stored.szGameDir, game);
+  stored.nGameType = GAME_Q3_DM;
+  stored.nDmFlags = 4;
+  WriteConfig(dir, stored);
+  WorkingDir cwd(dir.path());
+  fw::MessageRecorder boxes;
+  fw::ModalScript script;
+  std::vector<int> tickedAfterCancel, tickedAfterOk;
+  int typeAfterCancel = -1, flagsAfterCancel = -1;
+  script.Click(IDC_QUAKE3_TEAM_DM)
+      .Click(IDC_SETUP_SERVER)
+      .Run([](fw::ModalHost&) { g_settings.nDmFlags = 12; })  // as the Death Match page does
+      .Cancel()
+      .Run([&](fw::ModalHost& host) {
+        tickedAfterCancel = TickedGameTypes(host);
+        typeAfterCancel = g_settings.nGameType;
+        flagsAfterCancel = g_settings.nDmFlags;
+      })
+      .Click(IDC_SETUP_SERVER)
+      .Ok()
+      .Run([&](fw::ModalHost& host) { tickedAfterOk = TickedGameTypes(host); })
+      .Cancel();
+  CBrixutilDlg dlg;
+  dlg.DoModal();
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_EQ(tickedAfterCancel, std::vector<int>{IDC_QUAKE3_TEAM_DM});
+  EXPECT_EQ(typeAfterCancel, GAME_Q3_TEAM_DM);
+  EXPECT_EQ(flagsAfterCancel, 4);  // what the sheet changed is undone
+  EXPECT_EQ(tickedAfterOk, std::vector<int>{IDC_QUAKE3_TEAM_DM});
+  const std::string cfg = ReadFile(game + "/baseq3/vexmoor.cfg");
+  EXPECT_NE(cfg.find("set g_gametype 3\r\n"), std::string::npos) << cfg;
+  EXPECT_EQ(cfg.find("set g_gametype 0"), std::string::npos);
+  EXPECT_EQ(StoredSettings(dir.path()).nGameType, GAME_Q3_TEAM_DM);
+}
+
+// A reset that cannot be saved says why and changes nothing: once config.dmc
+// can be written again, the next save stores the operator's settings, not
+// the built-in ones.
+TEST_F(AppMainDlg, ResetThatCannotSaveChangesNothing) {
+  TempDir dir;
+  const std::string game = dir.MakeDir("game");
+  dir.MakeDir("game/baseq3");
+  SettingsRecord stored = g_defaultSettings;
+  fw::CopyText(stored.szGameDir, game);
+  fw::CopyText(stored.szHostName, "Fragfest");
+  fw::CopyText(stored.szRconPassword, "rc0n");
+  fw::CopyText(stored.szPrivatePassword, "pr1v");
+  stored.nFragLimit = 50;
+  stored.nMapCount = 1;
+  WriteConfig(dir, stored, {"q3dm6"});
+  WorkingDir cwd(dir.path());
+  const std::string dmc = std::filesystem::current_path().string() + "/config.dmc";
+  fw::MessageRecorder boxes;
+  fw::ModalScript script;
+  SettingsRecord inUse{};
+  std::vector<int> ticked;
+  script.Click(IDC_QUAKE3_DM)
+      .Run([&](fw::ModalHost&) {
+        // No one, root included, can replace a directory by a file.
+        std::filesystem::remove(dmc);
+        std::filesystem::create_directory(dmc);
+        boxes.QueueAnswer(fw::kIdOk);
+      })
+      .Command(ID_SETUP_RESET)
+      .Run([&](fw::ModalHost& host) {
+        inUse = g_settings;
+        ticked = TickedGameTypes(host);
+        std::filesystem::remove(dmc);  // writable again
+      })
+      .Click(IDC_SETUP_SERVER)
+      .Ok()
+      .Cancel();
+  EXPECT_FALSE(theApp.InitInstance());
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Are you sure you want to reset the setting to default?",
+                                                     "Cannot save settings to " + dmc + "\nIs a directory"}));
+  SettingsRecord expected = stored;
+  expected.nGameType = GAME_Q3_DM;
+  EXPECT_EQ(std::memcmp(&inUse, &expected, sizeof inUse), 0);
+  EXPECT_EQ(ticked, std::vector<int>{IDC_QUAKE3_DM});
+  const std::string saved = ReadFile(dmc);
+  ASSERT_EQ(saved.size(), 580u + 32u);
+  EXPECT_EQ(std::memcmp(saved.data(), &expected, sizeof expected), 0);
+  EXPECT_EQ(saved.substr(580), "q3dm6" + std::string(27, '\0'));
+  const std::string cfg = ReadFile(game + "/baseq3/vexmoor.cfg");
+  for (const char* line : {"sv_hostname \"Fragfest\"", "rconpassword \"rc0n\"", "sv_privatePassword \"pr1v\"",
+                           "set g_gametype 0"})
+    EXPECT_NE(cfg.find(line), std::string::npos) << line << "\n" << cfg;
 }
 
 // A config.dmc that is a symbolic link stays one when a command saves: the

@@ -87,8 +87,8 @@ std::vector<std::vector<int>> RadioGroups(int templateId) {
 
 TEST(ResTemplates, GroupMarksMakeTheRadioGroups) {
   using G = std::vector<std::vector<int>>;
-  // 1066 stands before the mark of 1074, so it is a group of its own.
-  EXPECT_EQ(RadioGroups(102), (G{{1066}, {1074, 1081, 1082, 1083}}));
+  // The five game types are one group, in the order of their GameType values.
+  EXPECT_EQ(RadioGroups(102), (G{{1074, 1081, 1082, 1066, 1083}}));
   EXPECT_EQ(RadioGroups(129), (G{{1005, 1006, 1007}}));
   EXPECT_EQ(RadioGroups(131), (G{{1012, 1013}, {1014, 1011}, {1075, 1076, 1077}}));
   EXPECT_EQ(RadioGroups(137), (G{{1067, 1068}}));
@@ -120,7 +120,8 @@ TEST(ResTemplates, SpotChecksOfControls) {
   } cases[] = {
       {100, 2, 1, Ctl::PushButton, "OK", 98, 190, 32, 14, st::DefaultButton | st::Group | st::TabStop},
       {102, 3, 1, Ctl::PushButton, "Exit", 189, 149, 68, 20, st::TabStop},
-      {102, 5, 1066, Ctl::Radio, "Quake 3 DM", 114, 70, 58, 13, 0},
+      {102, 5, 1074, Ctl::Radio, "Vexmoor CTF", 113, 20, 58, 15, st::Group | st::TabStop},
+      {102, 8, 1066, Ctl::Radio, "Quake 3 DM", 114, 70, 58, 13, 0},
       {102, 10, 1111, Ctl::Animation, "", 325, 17, 76, 92, st::ClipCentered | st::TabStop},
       {102, 11, 1112, Ctl::Animation, "", 15, 14, 78, 94, st::ClipCentered | st::TabStop},
       {129, 4, -1, Ctl::Static, "Capture Limit", 15, 17, 42, 8, st::Group},

@@ -690,8 +690,12 @@ TEST_F(SettingsFile, ResetSaysWhetherTheDefaultsWereWritten) {
   std::filesystem::remove(FilePath());
   dir_.MakeDir("config.dmc");
   fw::CopyText(g_settings.szHostName, "changed");
+  g_settings.nGameType = GAME_Q3_DM;
+  g_settings.nMapCount = 1;
+  fw::CopyText(g_mapList[0], "q3dm6");
+  const SettingsRecord before = g_settings;
   EXPECT_FALSE(ResetSettings());
-  EXPECT_EQ(RecordBytes(g_settings), RecordBytes(g_defaultSettings)) << "the defaults are in use all the same";
+  EXPECT_EQ(RecordBytes(g_settings), RecordBytes(before)) << "a reset that was not saved changes nothing";
   EXPECT_EQ(recorder_->Texts(),
             std::vector<std::string>{"Cannot save settings to " + FilePath() + "\nIs a directory"});
   recorder_->Clear();

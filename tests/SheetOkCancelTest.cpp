@@ -1,6 +1,6 @@
 // The "Server Settings" sheet's OK and Cancel: what OK stores and writes
 // (config.dmc and the server files, a file that cannot be made), and what
-// Cancel reloads.
+// Cancel reloads and what it keeps.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -130,16 +130,22 @@ TEST_F(Sheet, CancelRestoresTheStoredRotationAndFlags) {
   EXPECT_FALSE(FileExists(Bat()));     // and writes no server file
 }
 
-// The reload also returns the game type to its stored value (the main
-// dialog selects Vexmoor CTF in memory when it opens).
-TEST_F(Sheet, CancelReturnsTheStoredGameType) {
-  g_settings.nGameType = GAME_Q3_CTF;
-  Store();
-  g_settings.nGameType = GAME_MOD_CTF;
-  fw::ModalScript script;
-  script.Cancel();
-  main_.OnSetupServer();
-  EXPECT_EQ(g_settings.nGameType, GAME_Q3_CTF);
+// The game type is the main window's, not the sheet's: the reload keeps the
+// one in effect, whichever config.dmc stores (the main dialog selects
+// Vexmoor CTF when it opens, whatever the file holds).
+TEST_F(Sheet, CancelKeepsTheGameTypeInEffect) {
+  struct Case {
+    GameType stored, inEffect;
+  } cases[] = {{GAME_Q3_CTF, GAME_MOD_CTF}, {GAME_Q3_DM, GAME_Q3_TEAM_DM}, {GAME_MOD_CTF, GAME_Q3_TOURNAMENT}};
+  for (const Case& c : cases) {
+    g_settings.nGameType = c.stored;
+    Store();
+    g_settings.nGameType = c.inEffect;
+    fw::ModalScript script;
+    script.Cancel();
+    main_.OnSetupServer();
+    EXPECT_EQ(g_settings.nGameType, c.inEffect) << c.stored;
+  }
 }
 
 // A server file that cannot be created: its message, and config.dmc is saved
@@ -158,6 +164,7 @@ TEST_F(Sheet, OkSavesTheSettingsWhenAServerFileCannotBeMade) {
   EXPECT_STREQ(stored.szHostName, "New Name");
 }
 
+// Every setting but the game type in effect.
 TEST_F(Sheet, CancelWhileConfigIsMissingInstallsTheDefaults) {
   fw::CopyText(g_settings.szHostName, "changed");
   g_settings.nDmFlags = 5;
@@ -165,7 +172,9 @@ TEST_F(Sheet, CancelWhileConfigIsMissingInstallsTheDefaults) {
   fw::ModalScript script;
   script.Cancel();
   main_.OnSetupServer();
-  EXPECT_EQ(std::memcmp(&g_settings, &g_defaultSettings, sizeof g_settings), 0);
+  SettingsRecord expected = g_defaultSettings;
+  expected.nGameType = GAME_MOD_CTF;
+  EXPECT_EQ(std::memcmp(&g_settings, &expected, sizeof g_settings), 0);
   EXPECT_EQ(g_settings.nMapCount, 0);
   const std::string dmc = ReadFile(Dmc());
   ASSERT_EQ(dmc.size(), sizeof g_settings);

@@ -152,6 +152,7 @@ bool Dialog::Impl::Build(QWidget* parentWidget, bool asChild) {
         r->setAutoExclusive(false);
         const int index = static_cast<int>(entries.size());
         r->onArrow = [this, index](int dir) { MoveInRadioGroup(index, dir); };
+        QObject::connect(r, &QAbstractButton::toggled, r, [this, group](bool) { PlaceRadioTabStop(group); });
         w = r;
         break;
       }
@@ -361,6 +362,22 @@ void Dialog::Impl::MoveInRadioGroup(int index, int dir) {
     e.widget->setFocus(Qt::TabFocusReason);
     static_cast<QAbstractButton*>(e.widget)->click();
     return;
+  }
+}
+
+void Dialog::Impl::PlaceRadioTabStop(int group) {
+  bool hasStop = false;
+  QWidget* checked = nullptr;
+  for (const Entry& e : entries) {
+    if (e.group != group || e.tmpl->kind != Ctl::Radio) continue;
+    if (e.tmpl->style & st::TabStop) hasStop = true;
+    if (!checked && static_cast<QAbstractButton*>(e.widget)->isChecked()) checked = e.widget;
+  }
+  if (!hasStop) return;
+  for (const Entry& e : entries) {
+    if (e.group != group || e.tmpl->kind != Ctl::Radio) continue;
+    const bool stop = checked ? e.widget == checked : (e.tmpl->style & st::TabStop) != 0;
+    e.widget->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
   }
 }
 

@@ -30,7 +30,9 @@
 //
 // Radio buttons clear the other buttons of their own group only; a group runs
 // from a control with st::Group (or the first control) to the next one, in
-// template order. The template's menu becomes a menu bar whose commands go
+// template order. Tab enters a group once, on its checked button (on the
+// template's tab stop while none is checked), and the arrow keys move and
+// select within it. The template's menu becomes a menu bar whose commands go
 // through OnCmdMsg. The system menu (GetSystemMenu) opens as a context menu
 // of the dialog (right click, or Alt+Space) and calls OnSysCommand.
 //

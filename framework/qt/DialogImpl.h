@@ -43,6 +43,10 @@ struct Dialog::Impl : detail::WindowOwner {
   // Focuses and selects the next (dir 1) or previous (-1) enabled radio
   // button of the group, wrapping around.
   void MoveInRadioGroup(int index, int dir);
+  // Puts the tab stop of a radio group on its checked button, or back where
+  // the template put it when none is checked. A group whose template gives
+  // none of its buttons a tab stop is left as it is.
+  void PlaceRadioTabStop(int group);
 
   void OnFrameCommand(int id) override { self.SendCommand(kCommand, id); }
   void OnCloseRequest() override { self.OnSysCommand(kScClose, 0); }
