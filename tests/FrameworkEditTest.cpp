@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@ namespace {
 
 using brix::test::Commit;
 using brix::test::CtrlV;
+using brix::test::DragSelection;
 using brix::test::Drop;
 using brix::test::MenuItem;
 using brix::test::Place;
@@ -31,6 +33,7 @@ using brix::test::kEnd;
 using brix::test::Redo;
 using brix::test::TypeText;
 using brix::test::Undo;
+using brix::test::X11Key;
 using fw::detail::StoredText;
 using fw::detail::TextEncoding;
 
@@ -371,6 +374,162 @@ TEST_F(FrameworkEdits, EntriesTakeWhatFitsAndWhatTheTextCanHold) {
         TypeText(w, in.mid(1));
         break;
     }
+    EXPECT_EQ(Bytes(w), r.after);
+    dlg.DestroyWindow();
+  }
+}
+
+// Every key whose text the edit would type goes through its rules, with
+// whatever modifiers X11 delivers it: Qt types the text of Ctrl with
+// Keypad, Meta or Alt held as well, and a format character even with Ctrl
+// alone. Keys that type nothing do what they do, even where the rules
+// refuse the text they bring (Ctrl+A selects all: what is typed next
+// replaces the whole text).
+TEST_F(FrameworkEdits, KeysTypeThroughTheRulesWhateverModifiersAreHeld) {
+  constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+  constexpr Qt::KeyboardModifiers kCtrlKeypad = Qt::ControlModifier | Qt::KeypadModifier;
+  constexpr Qt::KeyboardModifiers kCtrlMeta = Qt::ControlModifier | Qt::MetaModifier;
+  constexpr Qt::KeyboardModifiers kCtrlMetaShift = kCtrlMeta | Qt::ShiftModifier;
+  constexpr Qt::KeyboardModifiers kCtrlAlt = Qt::ControlModifier | Qt::AltModifier;
+  struct Row {
+    const char* what;
+    int id;
+    std::string before;  // the cursor at its end
+    int key;
+    Qt::KeyboardModifiers mods;
+    std::u16string text;
+    std::u16string then;  // typed next
+    std::string after;
+  } rows[] = {
+      {"Ctrl+KP_1 past the limit", 1026, "0123456789", Qt::Key_1, kCtrlKeypad, u"1", u"", "0123456789"},
+      {"Ctrl+KP_1 within it", 1026, "012345678", Qt::Key_1, kCtrlKeypad, u"1", u"", "0123456781"},
+      {"Ctrl+KP_1 into a full multi-line edit", 1065, "0123456789", Qt::Key_1, kCtrlKeypad, u"1", u"", "0123456789"},
+      {"two characters, room for one", 1026, "012345678", Qt::Key_unknown, kCtrlMeta, u"ab", u"", "012345678a"},
+      {"Ctrl+Meta+Shift+' into a password", 1062, "pw", Qt::Key_QuoteDbl, kCtrlMetaShift, u"\"", u"", "pw"},
+      {"Ctrl+Meta+Shift+' into the multi-line edit", 1065, "ab", Qt::Key_QuoteDbl, kCtrlMetaShift, u"\"", u"",
+       "ab"},
+      {"Ctrl+Alt+x into digits only", 1059, "12", Qt::Key_X, kCtrlAlt, u"x", u"", "12"},
+      {"Ctrl+Meta+Ω into a Latin-1 text", 1026, "Caf\xE9", Qt::Key_unknown, kCtrlMeta, u"Ω", u"",
+       "Caf\xE9"},
+      {"Ctrl+Meta+é into a Latin-1 text", 1026, "Caf\xE9", Qt::Key_Eacute, kCtrlMeta, u"é", u"",
+       "Caf\xE9\xE9"},
+      {"Ctrl with a joiner into a Latin-1 text", 1026, "Caf\xE9", Qt::Key_unknown, kCtrl, u"\u200D", u"",
+       "Caf\xE9"},
+      {"Ctrl+Meta+Tab into a full multi-line edit", 1065, "0123456789", Qt::Key_Tab, kCtrlMeta, u"\t", u"",
+       "0123456789"},
+      {"Ctrl+Meta+Tab into the multi-line edit", 1065, "ab", Qt::Key_Tab, kCtrlMeta, u"\t", u"", "ab\t"},
+      {"Ctrl+A in digits only, its letter refused", 1059, "12", Qt::Key_A, kCtrl, u"a", u"7", "7"},
+      {"Ctrl+A as X11 brings it", 1059, "12", Qt::Key_A, kCtrl, u"\x01", u"7", "7"},
+      {"Ctrl+A in a full multi-line edit", 1065, "0123456789", Qt::Key_A, kCtrl, u"a", u"7", "7"},
+      {"Ctrl+A in a full one-line edit", 1026, "0123456789", Qt::Key_A, kCtrl, u"a", u"7", "7"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    EditsDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.Window()->show();
+    QWidget* w = dlg.ControlWidget(r.id);
+    SetLimit(w, 10);
+    SetText(w, r.before);
+    Place(w, kEnd);
+    X11Key(w, r.key, r.mods, Q(r.text));
+    TypeText(w, Q(r.then));
+    EXPECT_EQ(Bytes(w), r.after);
+    dlg.DestroyWindow();
+  }
+}
+
+// A drop that the edit cannot take whole, cut to fit or with a character
+// left out, is a copy: the text dragged stays in its source. A drop taken
+// whole may move it, and one refused whole is not taken at all, nor one
+// that would be cut where the drag allows no copy.
+TEST_F(FrameworkEdits, ADropTakenInPartIsACopy) {
+  struct Row {
+    const char* what;
+    int id;
+    std::string before;  // the cursor at its end
+    std::u16string dragged;
+    std::string after;
+    Qt::DropAction answer;
+  } rows[] = {
+      {"quotes left out", 1062, "pw", u"say \"hi\"", "pwsay hi", Qt::CopyAction},
+      {"cut to fit", 1026, "abcdefgh", u"0123", "abcdefgh01", Qt::CopyAction},
+      {"the first of two lines", 1026, "", u"one\ntwo", "one", Qt::CopyAction},
+      {"an Ω that Latin-1 cannot hold", 1026, "\xE9", u"aΩ", "\xE9" "a", Qt::CopyAction},
+      {"multi-line, quotes left out", 1065, "m", u"a\"b", "mab", Qt::CopyAction},
+      {"taken whole", 1026, "ab", u"cd", "abcd", Qt::MoveAction},
+      {"multi-line, taken whole", 1065, "m", u"a\nb", "ma\nb", Qt::MoveAction},
+      {"refused whole", 1062, "pw", u"\"\"", "pw", Qt::IgnoreAction},
+      {"digits only refuses", 1059, "1", u"2x", "1", Qt::IgnoreAction},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    EditsDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.Window()->show();
+    QWidget* w = dlg.ControlWidget(r.id);
+    SetLimit(w, 10);
+    SetText(w, r.before);
+    Place(w, kEnd);
+    // Another window's text, the part between the brackets selected.
+    QPlainTextEdit source;
+    source.setPlainText(u'<' + Q(r.dragged) + u'>');
+    QTextCursor c = source.textCursor();
+    c.setPosition(1);
+    c.setPosition(1 + Q(r.dragged).size(), QTextCursor::KeepAnchor);
+    source.setTextCursor(c);
+    EXPECT_EQ(DragSelection(&source, w), r.answer);
+    EXPECT_EQ(Bytes(w), r.after);
+    EXPECT_EQ(source.toPlainText().toStdString(),
+              (r.answer == Qt::MoveAction ? QStringLiteral("<>") : u'<' + Q(r.dragged) + u'>').toStdString());
+    dlg.DestroyWindow();
+  }
+
+  // A drag that offers only a move: what would be cut is not taken.
+  EditsDlg dlg;
+  ASSERT_TRUE(dlg.Create());
+  dlg.Window()->show();
+  QWidget* w = dlg.ControlWidget(1062);
+  Place(w, kEnd);
+  using brix::test::detail::DropAt;
+  EXPECT_EQ(DropAt(w, QStringLiteral("a\"b"), Qt::MoveAction, Qt::NoModifier), Qt::IgnoreAction);
+  EXPECT_EQ(DropAt(w, QStringLiteral("ab"), Qt::MoveAction, Qt::NoModifier), Qt::MoveAction);
+  EXPECT_EQ(Bytes(w), "ab");
+  dlg.DestroyWindow();
+}
+
+// An input method's commit replaces the units it names about the cursor
+// with what the rules take of it, counted against the limit as a
+// replacement; a refused commit changes nothing, not even what it was to
+// replace.
+TEST_F(FrameworkEdits, ARefusedCommitChangesNothing) {
+  struct Row {
+    const char* what;
+    int id;
+    std::string before;  // the cursor at its end
+    std::u16string commit;
+    int start, length;  // what it replaces, about the cursor
+    std::string after;
+  } rows[] = {
+      {"a quote in place of two letters", 1062, "abcd", u"\"", -2, 2, "abcd"},
+      {"multi-line, a quote in place of two letters", 1065, "abcd", u"\"", -2, 2, "abcd"},
+      {"an Ω in place of a Latin-1 letter", 1026, "ab\xE9", u"Ω", -1, 1, "ab\xE9"},
+      {"a letter in place of a digit", 1059, "12", u"x", -1, 1, "12"},
+      {"an accented letter in place of its letter", 1026, "cafe", u"é", -1, 1, "caf\xC3\xA9"},
+      {"as long as what it replaces, at the limit", 1026, "abcdefghij", u"XY", -2, 2, "abcdefghXY"},
+      {"longer, cut to fit", 1026, "abcdefghij", u"XYZ", -2, 2, "abcdefghXY"},
+      {"multi-line, cut to fit", 1065, "abcdefghij", u"XYZ", -1, 1, "abcdefghiX"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    EditsDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.Window()->show();
+    QWidget* w = dlg.ControlWidget(r.id);
+    SetLimit(w, 10);
+    SetText(w, r.before);
+    Place(w, kEnd);
+    Commit(w, Q(r.commit), r.start, r.length);
     EXPECT_EQ(Bytes(w), r.after);
     dlg.DestroyWindow();
   }

@@ -49,11 +49,12 @@ TEST(ReadingData, WindowShowsItsProgress) {
 // The scanner moves the bar at every central header it meets: over a 700 KB
 // archive of 3000 maps the window draws a few of those moves, and always the
 // last one before it goes, however fast the machine: on one too fast for a
-// screen refresh to pass during the scan only the last position is drawn; on
-// one so loaded that every move takes a refresh every move is drawn as it is
-// set; and when a refresh passes just as the scan sets the position one step
-// before its last, that one is drawn and then the last, although the move is
-// smaller than a chunk of the bar.
+// screen refresh to pass during the scan none is drawn as it is set, and
+// only the last position is drawn, when the window goes; on one so loaded
+// that every move takes a refresh every move is drawn as it is set; and when
+// a refresh passes just as the scan sets the position one step before its
+// last, that one is drawn as it is set and then the last, although the move
+// is smaller than a chunk of the bar.
 TEST(ReadingData, ScannerBarIsDrawnAtScreenRate) {
   using std::chrono::milliseconds;
   brix::test::EnsureQtApp();
@@ -82,10 +83,11 @@ TEST(ReadingData, ScannerBarIsDrawnAtScreenRate) {
   ASSERT_GT(positions.size(), 3000u);
   // The moves that change the position from the bar's 0, and the position
   // before the last.
-  int moves = 0, before = 0, shown = 0;
+  std::vector<int> moves;
+  int before = 0, shown = 0;
   for (int pos : positions)
     if (pos != shown) {
-      ++moves;
+      moves.push_back(pos);
       before = shown;
       shown = pos;
     }
@@ -95,11 +97,12 @@ TEST(ReadingData, ScannerBarIsDrawnAtScreenRate) {
     const char* name;
     milliseconds clockStepPerReading;
     int refreshAt;  // a refresh passes as this position is set; -1: none
+    std::vector<int> drawnAsSet;
     int maxPaints;
   } machines[] = {
-      {"fast", milliseconds(0), -1, 1},
-      {"loaded", milliseconds(30), -1, moves},
-      {"refresh one step before the end", milliseconds(0), before, 2},
+      {"fast", milliseconds(0), -1, {}, 1},
+      {"loaded", milliseconds(30), -1, moves, static_cast<int>(moves.size())},
+      {"refresh one step before the end", milliseconds(0), before, {before}, 2},
   };
   for (const Machine& m : machines) {
     brix::test::ProgressWindowWatch real(m.clockStepPerReading);
@@ -111,6 +114,7 @@ TEST(ReadingData, ScannerBarIsDrawnAtScreenRate) {
     EXPECT_EQ(list.GetCount(), 3000) << m.name;
     EXPECT_EQ(real.windows, 1) << m.name;
     ASSERT_NE(real.Watch(), nullptr) << m.name;
+    EXPECT_EQ(real.drawnAsSet, m.drawnAsSet) << m.name;
     EXPECT_GE(real.Watch()->paints, 1) << m.name;
     EXPECT_LE(real.Watch()->paints, m.maxPaints) << m.name;
     EXPECT_EQ(real.Watch()->lastPainted, positions.back()) << m.name;

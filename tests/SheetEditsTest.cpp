@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -31,6 +32,7 @@
 namespace {
 
 using brix::test::CtrlV;
+using brix::test::DragSelection;
 using brix::test::Drop;
 using brix::test::MainDlg;
 using brix::test::Place;
@@ -39,6 +41,7 @@ using brix::test::ScriptLines;
 using brix::test::Text;
 using brix::test::TypeText;
 using brix::test::Undo;
+using brix::test::X11Key;
 using brix::test::kModScriptLines;
 using Sheet = brix::test::SheetFixture;
 
@@ -379,6 +382,32 @@ TEST_F(Sheet, EditsWriteBackWhatTheyShowed) {
          Undo(w);
        },
        std::string(28, 'h') + "i", "sv_hostname \"" + std::string(28, 'h') + "i\""},
+      {"Ctrl+KP_1 into a full host name", IDC_HOSTNAME, std::string(31, 'h'),
+       [](QWidget* w) {
+         Place(w, -1);
+         X11Key(w, Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier, QStringLiteral("1"));
+       },
+       std::string(31, 'h'), "sv_hostname \"" + std::string(31, 'h') + "\""},
+      {"Ctrl+Meta+Shift+' into the RCON password", IDC_RCON_PASSWORD, "zubkowet",
+       [](QWidget* w) {
+         Place(w, 4);
+         X11Key(w, Qt::Key_QuoteDbl, Qt::ControlModifier | Qt::MetaModifier | Qt::ShiftModifier,
+                QStringLiteral("\""));
+       },
+       "zubkowet", "rconpassword \"zubkowet\""},
+      {"Ctrl+Meta+Shift+' into the message of the day", IDC_MOTD, "Welcome",
+       [](QWidget* w) {
+         Place(w, -1);
+         X11Key(w, Qt::Key_QuoteDbl, Qt::ControlModifier | Qt::MetaModifier | Qt::ShiftModifier,
+                QStringLiteral("\""));
+       },
+       "Welcome", "g_motd \"Welcome\""},
+      {"Ctrl+Meta+\u03a9 into a Latin-1 host name", IDC_HOSTNAME, "Caf\xE9",
+       [](QWidget* w) {
+         Place(w, -1);
+         X11Key(w, Qt::Key_unknown, Qt::ControlModifier | Qt::MetaModifier, QStringLiteral("\u03a9"));
+       },
+       "Caf\xE9", "sv_hostname \"Caf\xE9\""},
       {"a letter keeps its combining mark at the cut", IDC_HOSTNAME, std::string(26, 'h'),
        [](QWidget* w) {
          Place(w, -1);
@@ -411,6 +440,55 @@ TEST_F(Sheet, EditsWriteBackWhatTheyShowed) {
     const std::string cfg = ReadFile(Cfg());
     EXPECT_NE(cfg.find("\r\n" + r.line + "\r\n"), std::string::npos) << r.line;
     EXPECT_EQ(ScriptLines(cfg), kModScriptLines);
+  }
+}
+
+// A line of the message of the day dragged onto Logfile Name: the log name
+// takes what it admits of it, and where that is not the whole line (its
+// double quotes left out, or cut to the name's 24 characters) the drag is a
+// copy, and the message keeps the line; a line taken whole moves.
+TEST_F(Sheet, APartialDropLeavesTheMessageOfTheDayAsItWas) {
+  struct Row {
+    const char* what;
+    const char* line;  // the second line of the message, dragged
+    std::string log;   // Logfile Name after the drop
+    std::string motd;  // the message after the drop
+  } rows[] = {
+      {"a line with double quotes", "say \"hi\"", "say hi", "Welcome\r\nsay \"hi\"\r\nbye"},
+      {"a line past the name's limit", "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwx",
+       "Welcome\r\nabcdefghijklmnopqrstuvwxyz\r\nbye"},
+      {"a line taken whole", "games.log", "games.log", "Welcome\r\n\r\nbye"},
+  };
+  const SettingsRecord defaults = g_settings;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    g_settings = defaults;
+    const std::string motd = std::string("Welcome\r\n") + r.line + "\r\nbye";
+    fw::CopyText(g_settings.szMotd, motd);
+    fw::CopyText(g_settings.szLogName, "");
+    Store();
+    fw::MessageRecorder boxes;
+    fw::ModalScript script;
+    script.Run([&](fw::ModalHost& h) {
+      auto* motdEdit = qobject_cast<QPlainTextEdit*>(h.Control(IDC_MOTD));
+      QWidget* logEdit = h.Control(IDC_LOG_NAME);
+      ASSERT_TRUE(motdEdit && logEdit);
+      QTextCursor line = motdEdit->textCursor();
+      line.setPosition(8);
+      line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+      motdEdit->setTextCursor(line);
+      logEdit->setFocus();
+      DragSelection(motdEdit, logEdit);
+    });
+    script.Ok();
+    main_.OnSetupServer();
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_EQ(std::string(g_settings.szLogName), r.log);
+    EXPECT_EQ(std::string(g_settings.szMotd), r.motd);
+    SettingsRecord stored{};
+    std::memcpy(&stored, ReadFile(Dmc()).data(), sizeof stored);
+    EXPECT_EQ(std::string(stored.szMotd), r.motd);
   }
 }
 

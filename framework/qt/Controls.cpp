@@ -2,7 +2,12 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QSlider>
+#include <QString>
+#include <QWidget>
+#include <algorithm>
+#include <string>
 
 #include "framework/core/Template.h"
 #include "framework/qt/AnimateCtrl.h"

@@ -16,10 +16,16 @@
 // read as another text), so what it gives back always reads as what it
 // showed. A length counts the bytes of the text in its encoding. Undo and
 // redo step through the operator's own changes since the text was set.
-// List boxes are fw::ListBox models
-// (framework/core/ListBox.h), the animation control is in AnimateCtrl.h. A
-// progress bar has no handle: the progress window moves it through
-// fw::ModelessWindow (framework/core/Modeless.h).
+// Every entry of the operator's passes the edit's rules (its limit, digits
+// only, no double quote, what the text's encoding holds): keys that type,
+// whatever modifiers are held, pastes (keys, context menu, middle button),
+// drops and input methods. A drop the edit takes only in part is a copy,
+// so its source keeps its text. What the program sets passes untouched.
+//
+// List boxes are fw::ListBox models (framework/core/ListBox.h), the
+// animation control is in AnimateCtrl.h. A progress bar has no handle: the
+// progress window moves it through fw::ModelessWindow
+// (framework/core/Modeless.h).
 #pragma once
 
 #include <memory>
@@ -67,9 +73,9 @@ class ButtonCtrl : public Wnd {
 class EditCtrl : public Wnd {
  public:
   using Wnd::Wnd;
-  // Most bytes that typing, pasting or dropping may bring the text to; 0
-  // none. Pasted text past it goes in as far as it fits, cut between
-  // user-perceived characters.
+  // Most bytes that the operator's entries may bring the text to; 0 none.
+  // An entry past it goes in as far as it fits, cut between user-perceived
+  // characters.
   void SetLimitText(int bytes);
 };
 

@@ -170,8 +170,7 @@ bool Dialog::Impl::Build(QWidget* parentWidget, bool asChild) {
         break;
       }
       case Ctl::Edit: {
-        const detail::EditRules rules{.oneLine = (c.style & st::MultiLine) == 0,
-                                      .digitsOnly = (c.style & st::Number) != 0,
+        const detail::EditRules rules{.digitsOnly = (c.style & st::Number) != 0,
                                       .noQuote = (c.style & st::NoQuote) != 0};
         if (c.style & st::MultiLine) {
           auto* e = new detail::MultiLineEdit(client, rules);

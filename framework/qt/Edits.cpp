@@ -10,20 +10,41 @@
 #include <QMimeData>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <utility>
 
 namespace fw::detail {
 
 namespace {
 
-// Whether a key press brings text, as an edit types it: printable
-// characters without Ctrl (Ctrl+Alt is AltGr). Backspace, Enter, Escape and
-// Delete carry control characters and bring none.
-bool BringsText(const QKeyEvent* e) {
+// Whether a key press may bring text that the edit types. Qt types a key's
+// text by its first character and a few modifiers: not with Ctrl alone
+// (Ctrl+A selects all), but with Ctrl and Keypad, Meta or Alt held as well,
+// and a format character even with Ctrl alone. So any key whose text holds
+// a character other than a control goes through the rules, whatever
+// modifiers are held; a multi-line edit types a tab too. Backspace, Enter,
+// Escape and Delete bring control characters only, as Ctrl with a letter
+// does on X11.
+bool MayType(const QKeyEvent* e, bool multiLine) {
   const QString t = e->text();
-  if (t.isEmpty()) return false;
+  return std::any_of(t.cbegin(), t.cend(),
+                     [&](QChar c) { return c.category() != QChar::Other_Control || (multiLine && c == u'\t'); });
+}
+
+// Whether a key is held with Ctrl alone (or with Shift): Qt types no text
+// then, the key is a shortcut.
+bool CtrlAlone(const QKeyEvent* e) {
   const Qt::KeyboardModifiers mods = e->modifiers();
-  if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) return false;
-  return std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+  return mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// The units [from, to) that an entry replaces: the selection [selStart,
+// selEnd), or where none is, what an input method names about the cursor
+// (nothing, but for a commit that replaces text).
+std::pair<qsizetype, qsizetype> Replaced(qsizetype cursor, qsizetype selStart, qsizetype selEnd, int replaceStart,
+                                         int replaceLength) {
+  if (selStart < selEnd) return {selStart, selEnd};
+  const qsizetype from = replaceLength > 0 ? std::max<qsizetype>(0, cursor + replaceStart) : cursor;
+  return {from, from + std::max(0, replaceLength)};
 }
 
 // Where the user-perceived characters of text end, in order, at most
@@ -39,50 +60,83 @@ std::vector<qsizetype> CharacterEnds(const QString& text, qsizetype max) {
   return ends;
 }
 
-// A key that brings text goes on to handle with what admit leaves of its
-// text, or nowhere when admit takes none of it; false for a key that brings
-// no text.
+// A key that may bring text goes on to handle with what admit leaves of its
+// text, or with no text when admit takes none of it: the edit still sees
+// the key, so shortcuts, which go by key and modifiers, work as ever. False
+// for a key that brings no text.
 template <class Admit, class Handle>
-bool TypeAdmitted(QKeyEvent* e, Admit admit, Handle handle) {
-  if (!BringsText(e)) return false;
+bool TypeAdmitted(QKeyEvent* e, bool multiLine, Admit admit, Handle handle) {
+  if (!MayType(e, multiLine)) return false;
   QString in = e->text();
-  if (!admit(in)) {
-    e->accept();  // refused: the text stays as it was
-  } else if (in == e->text()) {
+  const bool taken = admit(in);
+  if (taken && in == e->text()) {
     handle(e);
-  } else {
-    QKeyEvent admitted(e->type(), e->key(), e->modifiers(), in, e->isAutoRepeat(), e->count());
-    handle(&admitted);
-    e->setAccepted(admitted.isAccepted());
+    return true;
   }
+  QKeyEvent admitted(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                     e->nativeModifiers(), taken ? in : QString(), e->isAutoRepeat(), e->count(), e->device());
+  handle(&admitted);
+  // A refused key that would have typed is the edit's all the same: it does
+  // not go on to the dialog.
+  e->setAccepted(admitted.isAccepted() || (!taken && !CtrlAlone(e)));
   return true;
 }
 
 // An input method's event goes on to handle committing what admit leaves of
-// its text (its pre-edit text as it was).
+// its text in place of the units it names, its pre-edit text as it was. A
+// refused commit replaces nothing and moves no cursor: the text stays as it
+// was, and the pre-edit ends.
 template <class Admit, class Handle>
 void CommitAdmitted(QInputMethodEvent* e, Admit admit, Handle handle) {
   QString in = e->commitString();
-  if (!in.isEmpty() && !admit(in)) in.clear();
-  if (in == e->commitString()) return handle(e);
-  QInputMethodEvent admitted(e->preeditString(), e->attributes());
-  admitted.setCommitString(in, e->replacementStart(), e->replacementLength());
-  handle(&admitted);
+  if (in.isEmpty()) return handle(e);
+  const int start = e->replacementStart(), length = e->replacementLength();
+  if (admit(in, start, length)) {
+    if (in == e->commitString()) return handle(e);
+    QInputMethodEvent admitted(e->preeditString(), e->attributes());
+    admitted.setCommitString(in, start, length);
+    handle(&admitted);
+    return e->setAccepted(admitted.isAccepted());
+  }
+  QList<QInputMethodEvent::Attribute> attributes = e->attributes();
+  attributes.removeIf([](const QInputMethodEvent::Attribute& a) { return a.type == QInputMethodEvent::Selection; });
+  QInputMethodEvent refused(e->preeditString(), attributes);
+  handle(&refused);
+  e->setAccepted(refused.isAccepted());
+}
+
+// Hands a drop on to handle by what the rules left of its text (in; taken:
+// anything at all): taken whole, the drop as it comes, so a move stays a
+// move; cut, a copy of what is left, so the source keeps its text; refused,
+// or cut where the drag allows no copy, a drop with no text, which the edit
+// refuses (it still ends the drag over it).
+template <class Handle>
+void DropAdmitted(QDropEvent* e, bool taken, const QString& in, Handle handle) {
+  if (taken && in == e->mimeData()->text()) return handle(e);
+  const bool copied = taken && (e->possibleActions() & Qt::CopyAction);
+  QMimeData admitted;
+  if (copied) admitted.setText(in);
+  QDropEvent copy(e->position(), Qt::CopyAction, &admitted, e->buttons(), e->modifiers(), e->type());
+  copy.setDropAction(Qt::CopyAction);  // whatever the drag proposes: a copy leaves the selection be
+  handle(&copy);
+  const bool done = copied && copy.isAccepted();
+  e->setDropAction(done ? Qt::CopyAction : Qt::IgnoreAction);
+  e->setAccepted(done);
 }
 
 }  // namespace
 
 // ---- EditRules ----
 
-bool EditRules::Admit(const StoredText& stored, const QString& text, qsizetype from, qsizetype to,
-                      QString& input) const {
+bool EditRules::Admit(const StoredText& stored, bool multiLine, const QString& text, qsizetype from,
+                      qsizetype to, QString& input) const {
   if (input.isEmpty()) return false;
   QString in;
   in.reserve(input.size());
   for (qsizetype i = 0; i < input.size(); ++i) {
     char32_t cp = input[i].unicode();
     if (IsLineBreak(cp)) {
-      if (oneLine) break;
+      if (!multiLine) break;
       if (cp == u'\r' && i + 1 < input.size() && input[i + 1] == u'\n') ++i;
       in += u'\n';
       continue;
@@ -121,9 +175,7 @@ bool EditRules::Admit(const StoredText& stored, const QString& text, qsizetype f
 
 // ---- LineEdit ----
 
-LineEdit::LineEdit(QWidget* parent, EditRules rules) : QLineEdit(parent), rules_(rules) {
-  rules_.oneLine = true;
-}
+LineEdit::LineEdit(QWidget* parent, EditRules rules) : QLineEdit(parent), rules_(rules) {}
 
 void LineEdit::SetBytes(std::string_view bytes) {
   bytes = bytes.substr(0, bytes.find_first_of("\r\n"));
@@ -157,10 +209,9 @@ void LineEdit::Step(std::vector<State>& from, std::vector<State>& to) {
 void LineEdit::Undo() { Step(undo_, redo_); }
 void LineEdit::Redo() { Step(redo_, undo_); }
 
-bool LineEdit::Admit(QString& input) const {
-  const qsizetype from = hasSelectedText() ? selectionStart() : cursorPosition();
-  const qsizetype to = hasSelectedText() ? selectionEnd() : from;
-  return rules_.Admit(stored_, text(), from, to, input);
+bool LineEdit::Admit(QString& input, int replaceStart, int replaceLength) const {
+  const auto [from, to] = Replaced(cursorPosition(), selectionStart(), selectionEnd(), replaceStart, replaceLength);
+  return rules_.Admit(stored_, false, text(), from, to, input);
 }
 
 bool LineEdit::event(QEvent* e) {
@@ -210,16 +261,16 @@ void LineEdit::keyPressEvent(QKeyEvent* e) {
   }
   const auto admit = [this](QString& in) { return Admit(in); };
   const auto type = [this](QKeyEvent* k) {
-    typedKey_ = true;
+    typedKey_ = !CtrlAlone(k);  // Ctrl+K deletes: not typing
     QLineEdit::keyPressEvent(k);
   };
-  if (isReadOnly() || !TypeAdmitted(e, admit, type)) QLineEdit::keyPressEvent(e);
+  if (isReadOnly() || !TypeAdmitted(e, false, admit, type)) QLineEdit::keyPressEvent(e);
 }
 
 void LineEdit::inputMethodEvent(QInputMethodEvent* e) {
   const auto base = [this](QInputMethodEvent* m) { QLineEdit::inputMethodEvent(m); };
   if (isReadOnly()) return base(e);
-  CommitAdmitted(e, [this](QString& in) { return Admit(in); }, base);
+  CommitAdmitted(e, [this](QString& in, int start, int length) { return Admit(in, start, length); }, base);
 }
 
 void LineEdit::dropEvent(QDropEvent* e) {
@@ -227,16 +278,8 @@ void LineEdit::dropEvent(QDropEvent* e) {
   if (isReadOnly() || !source || !source->hasText()) return QLineEdit::dropEvent(e);
   QString in = source->text();
   const qsizetype at = cursorPositionAt(e->position().toPoint());
-  if (!rules_.Admit(stored_, text(), at, at, in)) {
-    e->ignore();
-    return;
-  }
-  QMimeData admitted;
-  admitted.setText(in);
-  QDropEvent drop(e->position(), e->possibleActions(), &admitted, e->buttons(), e->modifiers(), e->type());
-  QLineEdit::dropEvent(&drop);
-  e->setDropAction(drop.dropAction());
-  e->setAccepted(drop.isAccepted());
+  const bool taken = rules_.Admit(stored_, false, text(), at, at, in);
+  DropAdmitted(e, taken, in, [this](QDropEvent* d) { QLineEdit::dropEvent(d); });
 }
 
 void LineEdit::mouseReleaseEvent(QMouseEvent* e) {
@@ -284,7 +327,6 @@ void LineEdit::contextMenuEvent(QContextMenuEvent* e) {
 // ---- MultiLineEdit ----
 
 MultiLineEdit::MultiLineEdit(QWidget* parent, EditRules rules) : QPlainTextEdit(parent), rules_(rules) {
-  rules_.oneLine = false;
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setTabChangesFocus(true);
 }
@@ -301,9 +343,10 @@ void MultiLineEdit::SetBytes(std::string_view bytes) {
   setPlainText(stored_.Set(bytes, true));
 }
 
-bool MultiLineEdit::Admit(QString& input) const {
+bool MultiLineEdit::Admit(QString& input, int replaceStart, int replaceLength) const {
   const QTextCursor c = textCursor();
-  return rules_.Admit(stored_, Text(), c.selectionStart(), c.selectionEnd(), input);
+  const auto [from, to] = Replaced(c.position(), c.selectionStart(), c.selectionEnd(), replaceStart, replaceLength);
+  return rules_.Admit(stored_, true, Text(), from, to, input);
 }
 
 void MultiLineEdit::keyPressEvent(QKeyEvent* e) {
@@ -322,13 +365,31 @@ void MultiLineEdit::keyPressEvent(QKeyEvent* e) {
     return QPlainTextEdit::keyPressEvent(e);
   }
   const auto base = [this](QKeyEvent* k) { QPlainTextEdit::keyPressEvent(k); };
-  if (!TypeAdmitted(e, [this](QString& in) { return Admit(in); }, base)) base(e);
+  if (!TypeAdmitted(e, true, [this](QString& in) { return Admit(in); }, base)) base(e);
 }
 
 void MultiLineEdit::inputMethodEvent(QInputMethodEvent* e) {
   const auto base = [this](QInputMethodEvent* m) { QPlainTextEdit::inputMethodEvent(m); };
   if (isReadOnly()) return base(e);
-  CommitAdmitted(e, [this](QString& in) { return Admit(in); }, base);
+  CommitAdmitted(e, [this](QString& in, int start, int length) { return Admit(in, start, length); }, base);
+}
+
+void MultiLineEdit::dropEvent(QDropEvent* e) {
+  const QMimeData* source = e->mimeData();
+  if (isReadOnly() || !source || !source->hasText()) return QPlainTextEdit::dropEvent(e);
+  // Where the text goes; a move within the edit (its drags come from the
+  // viewport) takes the selection out first.
+  QString text = Text();
+  qsizetype at = cursorForPosition(e->position().toPoint()).position();
+  if (e->source() == viewport() && e->dropAction() == Qt::MoveAction) {
+    const QTextCursor c = textCursor();
+    const qsizetype from = c.selectionStart(), to = c.selectionEnd();
+    text.remove(from, to - from);
+    at = at <= from ? at : at >= to ? at - (to - from) : from;
+  }
+  QString in = source->text();
+  const bool taken = rules_.Admit(stored_, true, text, at, at, in);
+  DropAdmitted(e, taken, in, [this](QDropEvent* d) { QPlainTextEdit::dropEvent(d); });
 }
 
 bool MultiLineEdit::canInsertFromMimeData(const QMimeData* source) const {

@@ -10,6 +10,7 @@
 //   ... work that shows a progress window ...
 //   EXPECT_EQ(real.windows, 1);
 //   EXPECT_EQ(real.Watch()->lastPainted, 100);
+//   EXPECT_EQ(real.drawnAsSet, (std::vector<int>{50}));  // drawn as it was set
 //   real.clock.Advance(std::chrono::milliseconds(40));  // a screen refresh passes
 //
 // Header-only, for GUI suites.
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "framework/core/MessageBox.h"
 #include "framework/core/Modeless.h"
@@ -95,6 +97,10 @@ class ProgressWindowWatch {
 
   DrawClock clock;
   int windows = 0;  // progress windows made
+  // Each position set on a window made that its bar was drawn at before the
+  // setting returned (a position set again without being drawn anew counts
+  // once, when drawn), in order.
+  std::vector<int> drawnAsSet;
   // When set, called with each position set on a window made, before the
   // window takes it (to move the clock just then, say).
   std::function<void(int pos)> beforeMove;
@@ -111,7 +117,10 @@ class ProgressWindowWatch {
         : window_(std::move(window)), owner_(owner) {}
     void SetProgress(int controlId, int pos) override {
       if (owner_->beforeMove) owner_->beforeMove(pos);
+      PaintWatch* watch = owner_->Watch();
+      const int paints = watch ? watch->paints : 0;
       window_->SetProgress(controlId, pos);
+      if (watch && watch->paints > paints && watch->lastPainted == pos) owner_->drawnAsSet.push_back(pos);
     }
     void Flush() override { window_->Flush(); }
     void KeepDrawn() override { window_->KeepDrawn(); }
