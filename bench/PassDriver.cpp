@@ -1,5 +1,7 @@
 #include "bench/PassDriver.h"
 
+#include <algorithm>
+
 #include "framework/core/Text.h"
 #include "settings/Settings.h"
 
@@ -30,13 +32,33 @@ int SetPassDirs(const tool::ToolCli& cli, const std::vector<std::string>& dirs) 
 
 int FailPass(const tool::ToolCli& cli, const tool::ToolMessages::Error& error) {
   const std::string logDir(fw::FieldText(g_settings.szLogDir));
+  const std::string dir = logDir.empty() ? "." : logDir;  // an empty one is the working directory
   if (error.text == "ERROR Cannot find any log files!") {
-    const std::string why = tool::WhyNotUsable(logDir, tool::PathKind::kDirectory);
-    return cli.Fail(logDir, why.empty() ? "no log files" : why);
+    const std::string why = tool::WhyNotUsable(dir, tool::PathKind::kDirectory);
+    return cli.Fail(dir, why.empty() ? "no log files" : why);
   }
-  if (error.text == "ERROR Cannot create HTML File!")
-    return cli.Fail(fw::JoinPath(logDir, "pstats.htm"), error.err != 0 ? tool::Reason(error.err) : error.What());
-  return cli.Fail(logDir, error.What());
+  // The closing box of a pass names each file it could not use in two
+  // lines, "Cannot read PATH" or "Cannot write PATH" and the reason, and may
+  // end with a line about the whole pass.
+  std::vector<std::string> lines;
+  const std::string text = error.What();
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::size_t lead = 0;
+    for (const std::string verb : {"Cannot read ", "Cannot write "})
+      if (lines[i].rfind(verb, 0) == 0) lead = verb.size();
+    if (lead != 0 && i + 1 < lines.size()) {
+      cli.Fail(lines[i].substr(lead), lines[i + 1]);
+      ++i;
+    } else {
+      cli.Fail(dir, lines[i]);
+    }
+  }
+  return tool::kExitFailure;
 }
 
 }  // namespace bench

@@ -1,6 +1,6 @@
 // What the two statistics drivers (stats_driver, stats_window) share: the
 // directories of their command line put into the settings record, and the
-// line that names the path and the reason of an error the pass reported.
+// lines that name the path and the reason of an error the pass reported.
 //
 //   std::vector<std::string> dirs;
 //   if (!cli.Operands(1, 2, &dirs)) return tool::kExitUsage;
@@ -23,7 +23,8 @@ namespace bench {
 // after the line that says why.
 int SetPassDirs(const tool::ToolCli& cli, const std::vector<std::string>& dirs);
 
-// "NAME: PATH: REASON" for an error box of the pass; returns kExitFailure.
+// "NAME: PATH: REASON" for an error box of the pass, one line for each log
+// or page that the box names; returns kExitFailure.
 int FailPass(const tool::ToolCli& cli, const tool::ToolMessages::Error& error);
 
 }  // namespace bench

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -28,6 +29,7 @@
 #include "progress/ReadingDataDlg.h"
 #include "settings/Settings.h"
 #include "stats/LogFields.h"
+#include "stats/PassReport.h"
 #include "stats/PlayerStats.h"
 #include "stats/StatsHtml.h"
 
@@ -208,12 +210,13 @@ bool HasLogSuffix(const std::string& name) {
 }
 
 // The regular files of dir whose names end in ".log" (any case), sorted by
-// name so that every pass reads them in the same order.
+// name so that every pass reads them in the same order. An empty dir is the
+// working directory.
 std::vector<std::string> ListLogFiles(const std::string& dir) {
   namespace fs = std::filesystem;
   std::vector<std::string> names;
   std::error_code ec;
-  fs::directory_iterator it(fs::path(dir), ec), end;
+  fs::directory_iterator it(fs::path(dir.empty() ? "." : dir), ec), end;
   for (; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (!HasLogSuffix(name)) continue;
@@ -280,11 +283,21 @@ class LineReader {
   explicit LineReader(std::FILE* stream) : stream_(stream) {}
 
   // Reads the next stretch of the log into block; false at the end of the
-  // file (the unfinished last line, if any, goes to no handler).
+  // file (the unfinished last line, if any, goes to no handler) and after a
+  // read that failed. A block read before the failure is handed on.
   bool Read(LineBlock& block) {
+    if (error_ != 0) return false;
     char* const data = block.data.get();
     std::memcpy(data, head_, headLen_);
-    const std::size_t got = std::fread(data + headLen_, 1, kBlockSize, stream_);
+    std::size_t got = std::fread(data + headLen_, 1, kBlockSize, stream_);
+    while (got < kBlockSize && std::ferror(stream_)) {
+      if (errno != EINTR) {
+        error_ = errno != 0 ? errno : EIO;
+        break;
+      }
+      std::clearerr(stream_);
+      got += std::fread(data + headLen_ + got, 1, kBlockSize - got, stream_);
+    }
     if (got == 0) return false;
     block.size = headLen_ + got;
     std::memset(data + block.size, 0, kLinePadding);
@@ -297,10 +310,14 @@ class LineReader {
     return true;
   }
 
+  // 0, or the errno of the read that failed.
+  int error() const { return error_; }
+
  private:
   std::FILE* stream_;
   char head_[MAX_LOG_LINE];
   std::size_t headLen_ = 0;
+  int error_ = 0;
 };
 
 void SplitBlock(LineBlock& block) {
@@ -444,23 +461,36 @@ int ReadLogLine(std::FILE* stream, char* line) {
   return 1;
 }
 
-void ParseLogFile(const char* name) {
-  std::string path = fw::JoinPath(fw::FieldText(g_settings.szLogDir), name);
-  g_currentLog = std::fopen(path.c_str(), "rb");
-  if (!g_currentLog) return;
-  std::setvbuf(g_currentLog, nullptr, _IONBF, 0);
-
-  LineReader reader(g_currentLog);
-  struct stat st;
-  const bool large = fstat(fileno(g_currentLog), &st) == 0 &&
-                     static_cast<std::uint64_t>(st.st_size) > kParallelFrom;
-  if (large) {
+int ReadLogStream(std::FILE* stream, bool threaded) {
+  LineReader reader(stream);
+  if (threaded) {
     ReadSplitAndDispatchInParallel(reader);
   } else {
     ReadSplitAndDispatchInTurn(reader);
   }
+  return reader.error();
+}
+
+bool ParseLogFile(const char* name, std::string* reason) {
+  std::string path = fw::JoinPath(fw::FieldText(g_settings.szLogDir), name);
+  g_currentLog = std::fopen(path.c_str(), "rb");
+  if (!g_currentLog) {
+    if (reason) *reason = std::strerror(errno);
+    return false;
+  }
+  std::setvbuf(g_currentLog, nullptr, _IONBF, 0);
+
+  struct stat st;
+  const bool large = fstat(fileno(g_currentLog), &st) == 0 &&
+                     static_cast<std::uint64_t>(st.st_size) > kParallelFrom;
+  const int error = ReadLogStream(g_currentLog, large);
   std::fclose(g_currentLog);
   g_currentLog = nullptr;
+  if (error != 0) {
+    if (reason) *reason = std::strerror(error);
+    return false;
+  }
+  return true;
 }
 
 void ComputeStats() {
@@ -475,7 +505,8 @@ void RunPlayerStats() {
   CReadingDataDlg dlg(nullptr);
   ResetStats();
   g_logLineCount = 0;
-  std::vector<std::string> logs = ListLogFiles(std::string(fw::FieldText(g_settings.szLogDir)));
+  const std::string logDir(fw::FieldText(g_settings.szLogDir));
+  std::vector<std::string> logs = ListLogFiles(logDir);
   if (logs.empty()) {
     fw::ShowMessage("ERROR Cannot find any log files!");
     return;
@@ -484,8 +515,19 @@ void RunPlayerStats() {
   dlg.Create(IDD_READINGDATA, nullptr);
   g_progressDlg = &dlg;
   g_progressPos = 0;
-  for (const std::string& name : logs) ParseLogFile(name.c_str());
+  // A log that cannot be read is passed over (what was read of it before a
+  // failing read counts) and named at the end.
+  std::vector<FileFailure> unread;
+  for (const std::string& name : logs) {
+    std::string reason;
+    if (!ParseLogFile(name.c_str(), &reason)) unread.push_back({FileAccess::kRead, fw::JoinPath(logDir, name), reason});
+  }
+  if (unread.size() == logs.size()) {
+    // Nothing to show: the pages of an earlier pass stay as they are.
+    fw::ShowMessage(FailureMessage(unread, "No log file could be read: the pages were not written"));
+    return;
+  }
   ComputeStats();
   dlg.m_progress.SetPos(100);
-  WriteStatsPages();
+  WriteStatsPages(unread);
 }

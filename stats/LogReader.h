@@ -6,6 +6,12 @@
 // each line by its keyword to the handlers of g_logEvents, ranks the result
 // (ComputeStats) and writes the pages (WriteStatsPages). It needs no window:
 // with no modeless factory or message handler installed it runs headless.
+// An empty szLogDir is the working directory.
+//
+// A log that cannot be opened or read is passed over and named, with the
+// reason, in one message at the end of the pass (the lines read of it before
+// a read failed count). When no log could be read the pass writes no page:
+// the pages of an earlier pass stay as they were.
 //
 //   CopyText(g_settings.szLogDir, "/srv/q3/logs");
 //   RunPlayerStats();
@@ -18,6 +24,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 class CReadingDataDlg;
 
@@ -47,8 +54,14 @@ void RunPlayerStats();
 // The rankings and the clans, in the order in which they read each other.
 void ComputeStats();
 // Reads one file of g_settings.szLogDir (a name without directory) and hands
-// its lines to the handlers. A file that cannot be opened is skipped.
-void ParseLogFile(const char* name);
+// its lines to the handlers. False when the file cannot be opened or a read
+// of it fails; *reason (when given) then says why ("Permission denied").
+bool ParseLogFile(const char* name, std::string* reason = nullptr);
+// Reads a log open in stream to its end and hands its lines to the
+// handlers; threaded, helper threads read and split it while this thread
+// hands on the lines. Returns 0, or the errno of the read that failed (the
+// lines read before it have been handed on).
+int ReadLogStream(std::FILE* stream, bool threaded);
 // Reads one line ended by '\n' from stream into line (at least
 // MAX_LOG_LINE + 1 bytes), terminated and without the '\n': returns 1, or -1
 // at the end of the file.

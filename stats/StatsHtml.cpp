@@ -2,13 +2,18 @@
 
 #include <locale.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
 #include "settings/Settings.h"
+#include "stats/PageWriter.h"
 
 std::FILE* g_htmlOut = nullptr;
 
@@ -47,18 +52,41 @@ double Rate(const PlayerRecord& p, int weapon) {
 int Min(int a, int b) { return a < b ? a : b; }
 int Clamp(int n, int hi) { return n < 0 ? 0 : (n > hi ? hi : n); }
 
-// Opens a page in the log directory for writing, bytes as written.
-std::FILE* OpenPage(const std::string& name) {
-  std::string path = fw::JoinPath(fw::FieldText(g_settings.szLogDir), name);
-  std::FILE* page = std::fopen(path.c_str(), "wb");
-  // A page goes out in a few large writes rather than many of 4 KiB.
-  if (page) std::setvbuf(page, nullptr, _IOFBF, 1 << 16);
-  return page;
+// The page that g_htmlOut builds: the file it replaces when it is closed,
+// and the memory it is built in.
+struct PageInMemory {
+  std::string path;
+  char* data = nullptr;
+  std::size_t size = 0;
+};
+PageInMemory g_page;
+
+// Writes the closed pages while the next ones are built.
+PageWriter g_pageWriter;
+
+// Starts a page of the log directory: it is built in memory and replaces
+// the file only once it is closed whole.
+void OpenPage(const std::string& name) {
+  g_page.path = fw::JoinPath(fw::FieldText(g_settings.szLogDir), name);
+  g_htmlOut = open_memstream(&g_page.data, &g_page.size);
+  if (!g_htmlOut) g_pageWriter.Fail(g_page.path, std::strerror(errno));
 }
 
+// Ends the page and hands it to the writer; a page that cannot be written
+// leaves its file as it was.
 void ClosePage() {
-  if (g_htmlOut) std::fclose(g_htmlOut);
+  if (!g_htmlOut) return;
+  // A page stream fails only when its memory cannot grow.
+  const bool built = !std::ferror(g_htmlOut);
+  const bool closed = std::fclose(g_htmlOut) == 0;
   g_htmlOut = nullptr;
+  if (built && closed)
+    g_pageWriter.Write(std::move(g_page.path), std::string(g_page.data, g_page.size));
+  else
+    g_pageWriter.Fail(std::move(g_page.path), std::strerror(ENOMEM));
+  std::free(g_page.data);
+  g_page.data = nullptr;
+  g_page.size = 0;
 }
 
 void TitleBoxOpen() {
@@ -347,7 +375,6 @@ void WritePlayerTable(int n) {
       WriteHtmlFooter(g_htmlOut);
       ClosePage();
       OpenPlayersPage(j, n > j + PLAYERS_PER_PAGE);
-      if (!g_htmlOut) return;
       rowsOnPage = 0;
     }
     WritePlayerRow(g_players[g_playerOrder[j]], j + 1);
@@ -359,7 +386,7 @@ void WritePlayerTable(int n) {
 void OpenPlayersPage(int firstRow, bool moreRows) {
   char name[32];
   std::snprintf(name, sizeof name, "players_%d.htm", firstRow);
-  g_htmlOut = OpenPage(name);
+  OpenPage(name);
   if (!g_htmlOut) return;
   WriteHtmlHead(g_htmlOut, "Top Players");
   TitleBoxOpen();
@@ -437,21 +464,11 @@ void WriteServerBanner() {
   Spacer();
 }
 
-void WriteStatsPages() {
-  ClassicNumbers numbers;
-  g_htmlOut = OpenPage("pstats.htm");
-  if (!g_htmlOut) {
-    fw::ShowMessage("ERROR Cannot create HTML File!");
-    return;
-  }
-  if (g_playerCount == 0) {
-    WriteHtmlHead(g_htmlOut, "Server Stats");
-    WriteHtmlFooter(g_htmlOut);
-    ClosePage();
-    fw::ShowMessage("pstats.htm written", "Player Stats", fw::kOk);
-    return;
-  }
+namespace {
 
+// The five pages of a pass with players, pstats.htm already open. Each page
+// is closed, and so written, before the next one starts.
+void WritePageSet() {
   WriteServerBanner();
   WriteClanTable(5, 0);
   Put("<p align=\"left\"><a href=\"clans.htm\">All Clans</a></p>");
@@ -468,7 +485,7 @@ void WriteStatsPages() {
   WriteHtmlFooter(g_htmlOut);
   ClosePage();
 
-  if (!(g_htmlOut = OpenPage("rockets.htm"))) return;
+  OpenPage("rockets.htm");
   WriteHtmlHead(g_htmlOut, "Rocketeers");
   WriteRocketTable(TOP_LIST_LEN);
   BackToSummary();
@@ -476,7 +493,7 @@ void WriteStatsPages() {
   WriteHtmlFooter(g_htmlOut);
   ClosePage();
 
-  if (!(g_htmlOut = OpenPage("railers.htm"))) return;
+  OpenPage("railers.htm");
   WriteHtmlHead(g_htmlOut, "Railers");
   WriteRailerTable(TOP_LIST_LEN);
   BackToSummary();
@@ -484,22 +501,42 @@ void WriteStatsPages() {
   WriteHtmlFooter(g_htmlOut);
   ClosePage();
 
-  if (!(g_htmlOut = OpenPage("players.htm"))) return;
+  // With more than a page of players the table goes on in continuation
+  // pages; the end of the table goes to the last of them.
+  OpenPage("players.htm");
   WriteHtmlHead(g_htmlOut, "Players");
   WritePlayerTable(MAX_PLAYERS);
-  if (!g_htmlOut) return;
   BackToSummary();
   Spacer();
   WriteHtmlFooter(g_htmlOut);
   ClosePage();
 
-  if (!(g_htmlOut = OpenPage("clans.htm"))) return;
+  OpenPage("clans.htm");
   WriteHtmlHead(g_htmlOut, "Players");
   WriteClanTable(g_clanCount, 1);
   BackToSummary();
   Spacer();
   WriteHtmlFooter(g_htmlOut);
   ClosePage();
+}
 
-  fw::ShowMessage("pstats.htm written", "Player Stats", fw::kOk);
+}  // namespace
+
+void WriteStatsPages(const std::vector<FileFailure>& unreadLogs) {
+  ClassicNumbers numbers;
+  g_pageWriter.Finish();  // pages a writer left outside a page set
+  OpenPage("pstats.htm");
+  if (g_playerCount == 0) {
+    WriteHtmlHead(g_htmlOut, "Server Stats");
+    WriteHtmlFooter(g_htmlOut);
+    ClosePage();
+  } else {
+    WritePageSet();
+  }
+
+  const std::vector<FileFailure> unwritten = g_pageWriter.Finish();
+  std::vector<FileFailure> failures = unreadLogs;
+  failures.insert(failures.end(), unwritten.begin(), unwritten.end());
+  if (!failures.empty()) fw::ShowMessage(FailureMessage(failures));
+  if (unwritten.empty()) fw::ShowMessage("pstats.htm written", "Player Stats", fw::kOk);
 }

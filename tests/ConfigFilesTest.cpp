@@ -395,16 +395,18 @@ TEST_F(ServerFiles, FileThatCannotBeWrittenWholeKeepsTheOldOne) {
     SCOPED_TRACE(c.what);
     TempDir top;
     std::optional<brix::test::SmallFileSystem> fs;
+    std::string game = top.path();
     if (c.full) {
-      fs.emplace(top.Path("game"), 256 * 1024);
+      fs.emplace(256 * 1024);
       if (!fs->mounted()) {
         std::printf("skipped: %s\n", fs->why().c_str());
         continue;
       }
+      game = fs->path();
     }
-    const std::string game = top.MakeDir("game");
-    top.Write("game/vexmoor.bat", "old bat");
-    top.Write("game/vexmoor/vexmoor.cfg", "old cfg");
+    brix::test::WriteFile(game + "/vexmoor.bat", "old bat");
+    std::filesystem::create_directory(game + "/vexmoor");
+    brix::test::WriteFile(game + "/vexmoor/vexmoor.cfg", "old cfg");
     if (c.full) {
       // Fill the file system: the last write stops at "no space".
       std::FILE* filler = std::fopen((game + "/filler").c_str(), "wb");

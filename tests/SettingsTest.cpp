@@ -16,6 +16,7 @@
 #include "framework/core/Text.h"
 #include "settings/Settings.h"
 #include "tests/support/FileLimits.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
@@ -650,7 +651,7 @@ TEST_F(SettingsFile, SaveKeepsTheFileItsOwnersAndLinks) {
 
     bool saved = false;
     {
-      std::optional<brix::test::AsOtherUser> other;
+      std::optional<brix::test::OrdinaryUser> other;
       if (c.otherUser) other.emplace();
       std::optional<FileSizeLimit> limit;
       if (c.way == Way::kFailed) limit.emplace(100);

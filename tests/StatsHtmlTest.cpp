@@ -17,6 +17,7 @@
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
 #include "settings/Settings.h"
+#include "tests/support/FileLimits.h"
 #include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
@@ -687,71 +688,130 @@ TEST_F(StatsHtmlTest, LastPageOfAFullTable) {
 // ---------------------------------------------------------------------------
 // Failures
 
-TEST_F(StatsHtmlTest, UnwritableLogDirectoryWritesNothing) {
+// The pages of a pass of 250 players, in the order of writing.
+const std::vector<std::string> kPagesOf250 = {"pstats.htm",      "rockets.htm",     "railers.htm", "players.htm",
+                                              "players_100.htm", "players_200.htm", "clans.htm"};
+
+// 250 players, in the order of their records on every list; P0 alone has a
+// frag, so he is the featured player and the pages come out the same at
+// every run.
+class PageFailureTest : public StatsHtmlTest {
+ protected:
+  void SetUp() override {
+    StatsHtmlTest::SetUp();
+    for (int i = 0; i < 250; ++i) {
+      AddPlayer(("P" + std::to_string(i)).c_str(), "", 3600, i == 0 ? 1 : 0);
+      g_playerOrder[i] = static_cast<std::int16_t>(i);
+      g_players[i].nRank = static_cast<std::int16_t>(i);
+      g_railerOrder[i % TOP_LIST_LEN] = static_cast<std::int16_t>(i % TOP_LIST_LEN);
+      g_rocketOrder[i % TOP_LIST_LEN] = static_cast<std::int16_t>(i % TOP_LIST_LEN);
+    }
+    // The pages as a pass writes them where nothing fails.
+    fw::CopyText(g_settings.szLogDir, reference_.path());
+    WriteStatsPages();
+    EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{"pstats.htm written"});
+    boxes_.Clear();
+  }
+
+  // After a pass into dir over pages that held "earlier run": each page is
+  // either the whole new page or still the earlier one, nothing else is in
+  // dir, and one box names, in the order of writing, each page left as it
+  // was, with `reason`. Returns the number of such pages.
+  int ExpectNewOrEarlierPages(const std::string& dir, const std::string& reason) {
+    std::string message = "ERROR";
+    char separator = ' ';
+    int earlier = 0;
+    for (const std::string& name : kPagesOf250) {
+      const std::string page = ReadFile(dir + "/" + name);
+      if (page == "earlier run") {
+        message += separator + ("Cannot write " + dir + "/" + name + "\n" + reason);
+        separator = '\n';
+        ++earlier;
+      } else {
+        EXPECT_TRUE(page == ReadFile(reference_.Path(name))) << name << " is neither the new page nor the earlier one";
+      }
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> want = kPagesOf250;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(names, want);
+    EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{message});
+    EXPECT_EQ(g_htmlOut, nullptr);
+    return earlier;
+  }
+
+  TempDir reference_;
+};
+
+// A log directory below a regular file: every page is named with the
+// reason, no "pstats.htm written" follows, and nothing is made.
+TEST_F(PageFailureTest, LogDirectoryThatCannotHoldFilesNamesEveryPage) {
   const std::string where = brix::test::UnwritableDir(dir_);
   fw::CopyText(g_settings.szLogDir, where);
-  AddPlayer("Solo", "", 600, 1);
-  SetPlayerOrder({0});
   WriteStatsPages();
+  std::string message = "ERROR";
+  char separator = ' ';
+  for (const std::string& name : kPagesOf250) {
+    message += separator + ("Cannot write " + where + "/" + name + "\nNot a directory");
+    separator = '\n';
+  }
   ASSERT_EQ(boxes_.Boxes().size(), 1u);
-  EXPECT_EQ(boxes_.Boxes()[0].text, "ERROR Cannot create HTML File!");
+  EXPECT_EQ(boxes_.Boxes()[0].text, message);
   EXPECT_EQ(boxes_.Boxes()[0].caption, fw::AppName());
   EXPECT_FALSE(FileExists(where));
   EXPECT_EQ(g_htmlOut, nullptr);
 }
 
-// A page that cannot be created ends the writing there, silently: earlier
-// pages are complete, later ones keep what an earlier run left.
-TEST_F(StatsHtmlTest, PageThatCannotBeCreatedEndsTheWritingSilently) {
-  struct Case {
-    const char* blocked;
-    std::vector<std::string> written;
-  };
-  const Case cases[] = {
-      {"rockets.htm", {"pstats.htm"}},
-      {"railers.htm", {"pstats.htm", "rockets.htm"}},
-      {"players.htm", {"pstats.htm", "rockets.htm", "railers.htm"}},
-      {"players_100.htm", {"pstats.htm", "rockets.htm", "railers.htm", "players.htm"}},
-      {"players_200.htm",
-       {"pstats.htm", "rockets.htm", "railers.htm", "players.htm", "players_100.htm"}},
-      {"clans.htm",
-       {"pstats.htm", "rockets.htm", "railers.htm", "players.htm", "players_100.htm",
-        "players_200.htm"}},
-  };
-  const char* all[] = {"pstats.htm", "rockets.htm", "railers.htm", "players.htm",
-                       "players_100.htm", "players_200.htm", "clans.htm"};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.blocked);
+// A page that cannot be written (a directory of its name) is named and
+// passed over: every other page is written whole, a page before a missing
+// continuation page included, and no "pstats.htm written" follows.
+TEST_F(PageFailureTest, PageThatCannotBeWrittenIsNamedAndPassedOver) {
+  for (const std::string& blocked : kPagesOf250) {
+    SCOPED_TRACE(blocked);
     TempDir dir;
-    SetUp();
     fw::CopyText(g_settings.szLogDir, dir.path());
-    for (const char* name : all)
-      if (std::string(name) != c.blocked) dir.Write(name, "earlier run");
-    dir.MakeDir(c.blocked);
-    for (int i = 0; i < 250; ++i) {
-      AddPlayer(("P" + std::to_string(i)).c_str(), "", 3600, 1);
-      g_playerOrder[i] = static_cast<std::int16_t>(i);
-    }
+    for (const std::string& name : kPagesOf250)
+      if (name != blocked) dir.Write(name, "earlier run");
+    dir.Write(blocked + "/inside", "kept");
+    boxes_.Clear();
     WriteStatsPages();
-    EXPECT_TRUE(boxes_.Boxes().empty());
+    EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{"ERROR Cannot write " + dir.Path(blocked) + "\nIs a directory"});
+    EXPECT_EQ(ReadFile(dir.Path(blocked + "/inside")), "kept");
+    for (const std::string& name : kPagesOf250) {
+      if (name == blocked) continue;
+      EXPECT_TRUE(ReadFile(dir.Path(name)) == ReadFile(reference_.Path(name))) << name;
+    }
     EXPECT_EQ(g_htmlOut, nullptr);
-    for (const char* name : all) {
-      if (std::string(name) == c.blocked) continue;
-      const bool written =
-          std::find(c.written.begin(), c.written.end(), name) != c.written.end();
-      const std::string page = ReadFile(dir.Path(name));
-      if (written) {
-        EXPECT_TRUE(EndsWith(page, kFooter)) << name;
-      } else {
-        EXPECT_EQ(page, "earlier run") << name;
-      }
-    }
-    // The page before a missing continuation page is whole and names it.
-    if (std::string(c.blocked) == "players_100.htm") {
-      EXPECT_TRUE(EndsWith(ReadFile(dir.Path("players.htm")),
-                           "</table>" + kHome + PlayersLink("Next", 100) + kSpacer + kFooter));
-    }
   }
+}
+
+// Pages that do not fit: each page is the new one whole or the earlier one
+// untouched, never a cut or empty file, and the box names those left as
+// they were. Files stop at 20 000 bytes for any user: pstats.htm (about
+// 34 000) and the three players pages (29 000 to 58 000) do not fit, the top
+// lists (13 000) and clans.htm do.
+TEST_F(PageFailureTest, PagesPastTheFileSizeLimitKeepTheirEarlierFiles) {
+  for (const std::string& name : kPagesOf250) dir_.Write(name, "earlier run");
+  fw::CopyText(g_settings.szLogDir, dir_.path());
+  {
+    brix::test::FileSizeLimit limit(20000);
+    WriteStatsPages();
+  }
+  EXPECT_EQ(ExpectNewOrEarlierPages(dir_.path(), "File too large"), 4);
+  EXPECT_EQ(ReadFile(dir_.Path("rockets.htm")), ReadFile(reference_.Path("rockets.htm")));
+}
+
+// The same on a file system with no room left for the pages (a tmpfs of
+// 64 KiB; mounting it takes root, as CI runs).
+TEST_F(PageFailureTest, PagesOnAFullFileSystemKeepTheirEarlierFiles) {
+  brix::test::SmallFileSystem fs(64 * 1024);
+  if (!fs.mounted()) GTEST_SKIP() << fs.why();
+  for (const std::string& name : kPagesOf250) ASSERT_TRUE(brix::test::WriteFile(fs.Path(name), "earlier run"));
+  fw::CopyText(g_settings.szLogDir, fs.path());
+  WriteStatsPages();
+  EXPECT_GT(ExpectNewOrEarlierPages(fs.path(), "No space left on device"), 0);
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 // keyword dispatch, the log directory, the progress window and the message.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/LogGen.h"
@@ -19,6 +23,7 @@
 #include "stats/LogFields.h"
 #include "stats/LogReader.h"
 #include "stats/PlayerStats.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/ServerLog.h"
 #include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
@@ -423,6 +428,196 @@ TEST_F(Pass, GeneratedLogLfAndCrLfAndSecondPass) {
   logs.Write("games.log", ToCrLf(log));
   Run();
   EXPECT_EQ(PlayerTable(), first);
+}
+
+// Logs the pass cannot use, among logs it can: a log without read
+// permission (for root too: the pass then runs as an ordinary user) and a
+// log whose read fails at its first byte (a link to the process's own
+// memory, whose first page is not mapped: "Input/output error"). Each is
+// named in one box with the reason, together with a page that cannot be
+// written, and the pages count the other logs; "pstats.htm written" follows
+// only when every page was written. When no log can be read, the pages of
+// an earlier pass stay as they were and the box says why.
+TEST_F(Pass, LogsThatCannotBeReadAreNamed) {
+  const std::string bob = "0:00 InitGame: \\a\n" + Userinfo(1, "Bob") + "0:10 ClientBegin: 1\n5:10 Exit: x\n";
+  const std::string ann = "0:00 InitGame: \\a\n" + Userinfo(2, "Ann") + "0:10 ClientBegin: 2\n5:10 Exit: x\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> logs;  // a.log, c.log: readable; b.log: no permission; m.log: read fails
+    const char* blockedPage;        // a directory of that name, or ""
+    std::vector<std::string> messages;  // $ stands for the log directory
+    int players;
+  } cases[] = {
+      {"a log without permission", {"a.log", "b.log", "c.log"}, "",
+       {"ERROR Cannot read $/b.log\nPermission denied", "pstats.htm written"}, 2},
+      {"a log whose read fails", {"a.log", "c.log", "m.log"}, "",
+       {"ERROR Cannot read $/m.log\nInput/output error", "pstats.htm written"}, 2},
+      {"a log and a page", {"a.log", "b.log", "c.log"}, "rockets.htm",
+       {"ERROR Cannot read $/b.log\nPermission denied\nCannot write $/rockets.htm\nIs a directory"}, 2},
+      {"no log that can be read", {"b.log", "m.log"}, "",
+       {"ERROR Cannot read $/b.log\nPermission denied\nCannot read $/m.log\nInput/output error\n"
+        "No log file could be read: the pages were not written"},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    for (const std::string& name : c.logs) {
+      if (name == "a.log") {
+        dir.Write(name, bob);
+      } else if (name == "c.log") {
+        dir.Write(name, ann);
+      } else if (name == "b.log") {
+        ASSERT_EQ(chmod(dir.Write(name, bob).c_str(), 0), 0);
+      } else {
+        ASSERT_EQ(symlink("/proc/self/mem", dir.Path(name).c_str()), 0);
+      }
+    }
+    for (const char* page : {"pstats.htm", "players.htm"}) dir.Write(page, "earlier run");
+    if (*c.blockedPage) dir.MakeDir(c.blockedPage);
+    fw::CopyText(g_settings.szLogDir, dir.path());
+    {
+      brix::test::OrdinaryUser user({dir.path()});
+      ASSERT_TRUE(user.ok()) << user.why();
+      Run();
+    }
+    std::vector<std::string> want;
+    for (std::string m : c.messages) {
+      for (std::size_t at; (at = m.find('$')) != std::string::npos;) m.replace(at, 1, dir.path());
+      want.push_back(m);
+    }
+    EXPECT_EQ(messages, want);
+    EXPECT_EQ(g_playerCount, c.players);
+    const std::string players = brix::test::ReadFile(dir.Path("players.htm"));
+    if (c.players == 0) {
+      EXPECT_EQ(brix::test::ReadFile(dir.Path("pstats.htm")), "earlier run");
+      EXPECT_EQ(players, "earlier run");
+    } else {
+      EXPECT_NE(players.find(">Bob<"), std::string::npos);
+      EXPECT_NE(players.find(">Ann<"), std::string::npos);
+    }
+  }
+}
+
+// A log served by a stream whose reads fail at a given byte (with errno
+// `error`, once or for good); up to there it hands on the bytes of `log`.
+class FailingLog {
+ public:
+  FailingLog(std::string log, std::size_t failAt, int error, bool once)
+      : log_(std::move(log)), failAt_(failAt), error_(error), once_(once) {}
+
+  std::FILE* Open() {
+    cookie_io_functions_t io{};
+    io.read = [](void* self, char* buf, std::size_t size) -> ssize_t {
+      return static_cast<FailingLog*>(self)->Read(buf, size);
+    };
+    return fopencookie(this, "rb", io);
+  }
+
+ private:
+  ssize_t Read(char* buf, std::size_t size) {
+    if (at_ == failAt_ && !(once_ && failed_)) {
+      failed_ = true;
+      errno = error_;
+      return -1;
+    }
+    const std::size_t end = at_ < failAt_ && !(once_ && failed_) ? failAt_ : log_.size();
+    const std::size_t n = std::min(size, end - at_);
+    std::memcpy(buf, log_.data() + at_, n);
+    at_ += n;
+    return static_cast<ssize_t>(n);
+  }
+
+  std::string log_;
+  std::size_t failAt_;
+  int error_;
+  bool once_;
+  bool failed_ = false;
+  std::size_t at_ = 0;
+};
+
+// A read that fails part way ends the log there and is reported, on the
+// reader's own thread and with helper threads alike: the lines before it
+// are handed on as from a log that ends there. An interrupted read is
+// taken up again and loses nothing.
+TEST_F(Pass, ReadThatFailsPartWayIsReported) {
+  LogGenOptions options;
+  options.bytes = 3u << 20;
+  options.seed = 3;
+  std::string log;
+  LogGen(options).Write([&](const char* data, std::size_t n) { log.append(data, n); });
+  const std::size_t cut = log.size() * 2 / 3 + 17;
+  // What the reader gives for the log up to the cut, and for the whole log.
+  auto tablesOf = [&](const std::string& text) {
+    ResetStats();
+    g_logLineCount = 0;
+    logs.Write("ref.log", text);
+    EXPECT_TRUE(ParseLogFile("ref.log"));
+    ComputeStats();
+    return std::make_pair(PlayerTable(), g_logLineCount);
+  };
+  const auto upToCut = tablesOf(log.substr(0, cut));
+  const auto whole = tablesOf(log);
+  ASSERT_NE(upToCut.second, whole.second);
+
+  struct Case {
+    std::size_t failAt;
+    int error;
+    bool once;
+  } cases[] = {{cut, EIO, false}, {0, EIO, false}, {cut, EISDIR, false}, {cut, EINTR, true}, {0, EINTR, true}};
+  for (const Case& c : cases) {
+    for (const bool threaded : {false, true}) {
+      SCOPED_TRACE(std::string(std::strerror(c.error)) + " at " + std::to_string(c.failAt) +
+                   (threaded ? ", threaded" : ", in turn"));
+      FailingLog source(log, c.failAt, c.error, c.once);
+      std::FILE* stream = source.Open();
+      ASSERT_NE(stream, nullptr);
+      ResetStats();
+      g_logLineCount = 0;
+      const int error = ReadLogStream(stream, threaded);
+      std::fclose(stream);
+      ComputeStats();
+      if (c.once) {
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(g_logLineCount, whole.second);
+        EXPECT_TRUE(PlayerTable() == whole.first);
+      } else {
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(g_logLineCount, c.failAt == 0 ? 0u : upToCut.second);
+        if (c.failAt != 0) {
+          EXPECT_TRUE(PlayerTable() == upToCut.first);
+        }
+      }
+    }
+  }
+}
+
+// An empty log directory is the working directory: the logs are read from
+// it and the pages written into it, never into the root.
+TEST_F(Pass, EmptyLogDirectoryIsTheWorkingDirectory) {
+  logs.Write("a.log", "0:00 InitGame: \\a\n" + Userinfo(1, "Bob") + "0:10 ClientBegin: 1\n5:10 Exit: x\n");
+  const bool rootHadPages = brix::test::FileExists("/pstats.htm");
+  fw::CopyText(g_settings.szLogDir, "");
+  {
+    brix::test::WorkingDir cwd(logs.path());
+    Run();
+  }
+  EXPECT_EQ(messages, std::vector<std::string>{"pstats.htm written"});
+  ASSERT_EQ(g_playerCount, 1);
+  for (const char* page : {"pstats.htm", "rockets.htm", "railers.htm", "players.htm", "clans.htm"})
+    EXPECT_TRUE(brix::test::FileExists(logs.Path(page))) << page;
+  if (!rootHadPages) {
+    EXPECT_FALSE(brix::test::FileExists("/pstats.htm"));
+  }
+
+  // Without a log there, the pass says so and writes nothing.
+  TempDir empty;
+  {
+    brix::test::WorkingDir cwd(empty.path());
+    Run();
+  }
+  EXPECT_EQ(messages, std::vector<std::string>{"ERROR Cannot find any log files!"});
+  EXPECT_FALSE(brix::test::FileExists(empty.Path("pstats.htm")));
 }
 
 TEST_F(Pass, SecondPassFormsTheSameClans) {

@@ -1,100 +1,55 @@
-// The limits an operator's machine puts on writing, made by a test for as
-// long as a scope lives:
+// Conditions under which writing a file fails part way, for tests of
+// writers that must leave the old file whole.
 //
-//   brix::test::FileSizeLimit limit(100);       // writes past 100 bytes fail
-//   brix::test::SmallFileSystem fs(dir.Path("full"), 64 * 1024);  // root only
-//   if (!fs.mounted()) GTEST_SKIP() << fs.why();
-//   brix::test::AsOtherUser other;               // root: acts as nobody
-//
-// The program ignores the signal a write past the size limit raises (the
-// file writer's own start-up does it), so FileSizeLimit only sets the limit.
-// Header-only, as the support library needs no part of the program.
+//   brix::test::FileSizeLimit limit(4096);   // any user: files stop at 4 KiB
+//   brix::test::SmallFileSystem fs(64 * 1024);
+//   if (!fs.mounted()) GTEST_SKIP() << fs.why();   // mounting takes root
+//   ... write into fs.path() until it is full ...
 #pragma once
 
-#include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
+#include <cstddef>
 #include <string>
 
 namespace brix::test {
 
-// RLIMIT_FSIZE at `bytes` for the whole process.
+// While alive, no file that this process writes grows past `bytes`
+// (RLIMIT_FSIZE, soft limit); such a write fails with "File too large". The
+// program ignores the signal that the kernel raises at the limit (the
+// whole-file writer sees to it at start-up), so this sets no handler.
 class FileSizeLimit {
  public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+  explicit FileSizeLimit(rlim_t bytes);
+  ~FileSizeLimit();
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
  private:
   rlimit old_{};
+  bool set_ = false;
 };
 
-// A tmpfs of `bytes` mounted on the directory `at` (made when missing),
-// unmounted at scope end. Only root may mount: elsewhere mounted() is false
-// and why() says so.
+// A file system of `bytes` of its own (tmpfs), mounted while alive on a new
+// directory under the system temporary directory, then unmounted and
+// removed. Mounting takes root: otherwise, or where the system refuses it,
+// mounted() is false and why() says why.
 class SmallFileSystem {
  public:
-  SmallFileSystem(const std::string& at, std::size_t bytes) : at_(at) {
-    mkdir(at.c_str(), 0755);
-    const std::string options = "size=" + std::to_string(bytes);
-    if (mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) == 0) {
-      mounted_ = true;
-    } else {
-      why_ = "cannot mount a small file system: " + std::string(std::strerror(errno));
-    }
-  }
-  ~SmallFileSystem() {
-    if (mounted_) umount2(at_.c_str(), MNT_DETACH);
-  }
+  explicit SmallFileSystem(std::size_t bytes);
+  ~SmallFileSystem();
   SmallFileSystem(const SmallFileSystem&) = delete;
   SmallFileSystem& operator=(const SmallFileSystem&) = delete;
 
   bool mounted() const { return mounted_; }
   const std::string& why() const { return why_; }
+  const std::string& path() const { return path_; }
+  std::string Path(const std::string& name) const { return path_ + "/" + name; }
 
  private:
-  std::string at_;
-  bool mounted_ = false;
+  std::string path_;
   std::string why_;
-};
-
-// Run as root, acts as the user and group nobody (65534) until scope end,
-// so that file modes bind the test as they bind an operator; under any
-// other user it changes nothing. Every thread of the process takes the
-// change. Directories the test uses must be open to that user.
-class AsOtherUser {
- public:
-  static constexpr uid_t kUser = 65534;
-  static constexpr gid_t kGroup = 65534;
-
-  AsOtherUser() {
-    if (geteuid() != 0) return;
-    if (setegid(kGroup) != 0) return;
-    active_ = seteuid(kUser) == 0;
-    if (!active_) setegid(0);
-  }
-  ~AsOtherUser() {
-    if (!active_) return;
-    if (seteuid(0) == 0) setegid(0);
-  }
-  AsOtherUser(const AsOtherUser&) = delete;
-  AsOtherUser& operator=(const AsOtherUser&) = delete;
-
-  // True while the process acts as nobody.
-  bool active() const { return active_; }
-
- private:
-  bool active_ = false;
+  bool mounted_ = false;
 };
 
 }  // namespace brix::test
