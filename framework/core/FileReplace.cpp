@@ -60,7 +60,7 @@ bool FollowLinks(std::string path, std::string* target, struct stat* st, bool* e
 // makes a file (mode 0666 less the umask).
 int CreateBeside(const std::string& target, std::string* tempPath) {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::minstd_rand random(std::random_device{}());
+  thread_local std::minstd_rand random(std::random_device{}());
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = target + '.';
     for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
