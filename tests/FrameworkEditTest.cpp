@@ -155,6 +155,18 @@ QString Shown(QWidget* w) {
   return qobject_cast<QPlainTextEdit*>(w)->document()->toRawText();
 }
 
+// The edit `id` of dlg's new window, limited to 10 bytes and holding text,
+// the cursor at its end; nullptr when the window cannot be made.
+QWidget* LimitedEdit(EditsDlg& dlg, int id, const std::string& text) {
+  if (!dlg.Create()) return nullptr;
+  dlg.Window()->show();
+  QWidget* w = dlg.ControlWidget(id);
+  SetLimit(w, 10);
+  SetText(w, text);
+  Place(w, kEnd);
+  return w;
+}
+
 
 // A one-line edit never holds a line break, whichever way the text comes:
 // of what arrives only the part before its first CR or LF goes in (the text
@@ -426,12 +438,8 @@ TEST_F(FrameworkEdits, KeysTypeThroughTheRulesWhateverModifiersAreHeld) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     EditsDlg dlg;
-    ASSERT_TRUE(dlg.Create());
-    dlg.Window()->show();
-    QWidget* w = dlg.ControlWidget(r.id);
-    SetLimit(w, 10);
-    SetText(w, r.before);
-    Place(w, kEnd);
+    QWidget* w = LimitedEdit(dlg, r.id, r.before);
+    ASSERT_NE(w, nullptr);
     X11Key(w, r.key, r.mods, Q(r.text));
     TypeText(w, Q(r.then));
     EXPECT_EQ(Bytes(w), r.after);
@@ -465,12 +473,8 @@ TEST_F(FrameworkEdits, ADropTakenInPartIsACopy) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     EditsDlg dlg;
-    ASSERT_TRUE(dlg.Create());
-    dlg.Window()->show();
-    QWidget* w = dlg.ControlWidget(r.id);
-    SetLimit(w, 10);
-    SetText(w, r.before);
-    Place(w, kEnd);
+    QWidget* w = LimitedEdit(dlg, r.id, r.before);
+    ASSERT_NE(w, nullptr);
     // Another window's text, the part between the brackets selected.
     QPlainTextEdit source;
     source.setPlainText(u'<' + Q(r.dragged) + u'>');
@@ -523,12 +527,8 @@ TEST_F(FrameworkEdits, ARefusedCommitChangesNothing) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     EditsDlg dlg;
-    ASSERT_TRUE(dlg.Create());
-    dlg.Window()->show();
-    QWidget* w = dlg.ControlWidget(r.id);
-    SetLimit(w, 10);
-    SetText(w, r.before);
-    Place(w, kEnd);
+    QWidget* w = LimitedEdit(dlg, r.id, r.before);
+    ASSERT_NE(w, nullptr);
     Commit(w, Q(r.commit), r.start, r.length);
     EXPECT_EQ(Bytes(w), r.after);
     dlg.DestroyWindow();
