@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 namespace fw {
 
@@ -16,6 +17,13 @@ std::size_t CopyText(char* dst, std::size_t cap, std::string_view src) {
 std::size_t FieldLength(const char* field, std::size_t cap) {
   const void* end = std::memchr(field, '\0', cap);
   return end ? static_cast<const char*>(end) - field : cap;
+}
+
+std::string ErrorText(int error) {
+  char buf[256];
+  // The GNU form: the words may be a constant of the library's, not buf.
+  const char* text = strerror_r(error, buf, sizeof buf);
+  return text ? std::string(text) : std::string("Unknown error ") + std::to_string(error);
 }
 
 std::string JoinPath(std::string_view dir, std::string_view name) {

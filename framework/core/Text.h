@@ -34,6 +34,10 @@ std::string_view FieldText(const char (&field)[N]) {
   return std::string_view(field, FieldLength(field, N));
 }
 
+// The words for an error number (errno) as strerror gives them, in the
+// program's language, from any thread.
+std::string ErrorText(int error);
+
 // dir + native separator + name. An empty dir is the working directory: it
 // gives name alone, never a path from the root of the file system.
 std::string JoinPath(std::string_view dir, std::string_view name);
