@@ -276,6 +276,12 @@ void LineEdit::inputMethodEvent(QInputMethodEvent* e) {
 void LineEdit::dropEvent(QDropEvent* e) {
   const QMimeData* source = e->mimeData();
   if (isReadOnly() || !source || !source->hasText()) return QLineEdit::dropEvent(e);
+  // The whole text counts, the edit's own selection too, wherever the drag
+  // comes from: unlike the multi-line edit, a line edit never moves text
+  // within itself. Its drags (off unless setDragEnabled) offer a copy only,
+  // and a drop from itself that is a move all the same inserts a copy and
+  // leaves the dragged text in place, the selection gone since the drag
+  // first crossed the edit.
   QString in = source->text();
   const qsizetype at = cursorPositionAt(e->position().toPoint());
   const bool taken = rules_.Admit(stored_, false, text(), at, at, in);
