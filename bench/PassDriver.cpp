@@ -33,15 +33,18 @@ int SetPassDirs(const tool::ToolCli& cli, const std::vector<std::string>& dirs) 
 int FailPass(const tool::ToolCli& cli, const tool::ToolMessages::Error& error) {
   const std::string logDir(fw::FieldText(g_settings.szLogDir));
   const std::string dir = logDir.empty() ? "." : logDir;  // an empty one is the working directory
-  if (error.text == "ERROR Cannot find any log files!") {
+  const std::string noLogs = "ERROR Cannot find any log files!";
+  if (error.text == noLogs) {
     const std::string why = tool::WhyNotUsable(dir, tool::PathKind::kDirectory);
     return cli.Fail(dir, why.empty() ? "no log files" : why);
   }
   // The closing box of a pass names each file it could not use in two
   // lines, "Cannot read PATH" or "Cannot write PATH" and the reason, and may
-  // end with a line about the whole pass.
+  // end with a line about the whole pass. A log directory that cannot be
+  // listed is named the same way after the line that no log was found.
   std::vector<std::string> lines;
-  const std::string text = error.What();
+  const std::string text =
+      error.text.rfind(noLogs + "\n", 0) == 0 ? error.text.substr(noLogs.size() + 1) : error.What();
   for (std::size_t at = 0; at <= text.size();) {
     const std::size_t end = std::min(text.find('\n', at), text.size());
     lines.push_back(text.substr(at, end - at));

@@ -55,6 +55,10 @@ int g_progressPos = 0;
 std::uint64_t g_logLineCount = 0;
 
 namespace {
+LogStreamHook g_logStreamHook = nullptr;
+}  // namespace
+
+namespace {
 
 constexpr std::size_t kBlockSize = 1 << 18;  // bytes read from a log at once
 // Logs larger than this are read and split on helper threads while they are
@@ -211,8 +215,9 @@ bool HasLogSuffix(const std::string& name) {
 
 // The regular files of dir whose names end in ".log" (any case), sorted by
 // name so that every pass reads them in the same order. An empty dir is the
-// working directory.
-std::vector<std::string> ListLogFiles(const std::string& dir) {
+// working directory. *error is 0, or the errno of the listing that failed
+// (the names listed before it are returned).
+std::vector<std::string> ListLogFiles(const std::string& dir, int* error) {
   namespace fs = std::filesystem;
   std::vector<std::string> names;
   std::error_code ec;
@@ -224,6 +229,7 @@ std::vector<std::string> ListLogFiles(const std::string& dir) {
     if (!it->is_regular_file(typeError)) continue;
     names.push_back(std::move(name));
   }
+  *error = ec ? (ec.value() != 0 ? ec.value() : EIO) : 0;
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -299,6 +305,7 @@ class LineReader {
       got += std::fread(data + headLen_ + got, 1, kBlockSize - got, stream_);
     }
     if (got == 0) return false;
+    bytes_ += got;
     block.size = headLen_ + got;
     std::memset(data + block.size, 0, kLinePadding);
     // The unfinished line starts behind the last line end (or is the whole
@@ -312,12 +319,15 @@ class LineReader {
 
   // 0, or the errno of the read that failed.
   int error() const { return error_; }
+  // Bytes read from the stream so far.
+  std::uint64_t bytes() const { return bytes_; }
 
  private:
   std::FILE* stream_;
   char head_[MAX_LOG_LINE];
   std::size_t headLen_ = 0;
   int error_ = 0;
+  std::uint64_t bytes_ = 0;
 };
 
 void SplitBlock(LineBlock& block) {
@@ -461,33 +471,41 @@ int ReadLogLine(std::FILE* stream, char* line) {
   return 1;
 }
 
-int ReadLogStream(std::FILE* stream, bool threaded) {
+int ReadLogStream(std::FILE* stream, bool threaded, std::uint64_t* bytes) {
   LineReader reader(stream);
   if (threaded) {
     ReadSplitAndDispatchInParallel(reader);
   } else {
     ReadSplitAndDispatchInTurn(reader);
   }
+  if (bytes) *bytes = reader.bytes();
   return reader.error();
 }
 
-bool ParseLogFile(const char* name, std::string* reason) {
+void SetLogStreamHook(LogStreamHook hook) { g_logStreamHook = hook; }
+
+bool ParseLogFile(const char* name, std::string* reason, std::uint64_t* bytes) {
+  if (bytes) *bytes = 0;
   std::string path = fw::JoinPath(fw::FieldText(g_settings.szLogDir), name);
-  g_currentLog = std::fopen(path.c_str(), "rb");
-  if (!g_currentLog) {
-    if (reason) *reason = std::strerror(errno);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    if (reason) *reason = fw::ErrorText(errno);
     return false;
   }
-  std::setvbuf(g_currentLog, nullptr, _IONBF, 0);
+  std::setvbuf(file, nullptr, _IONBF, 0);
 
   struct stat st;
-  const bool large = fstat(fileno(g_currentLog), &st) == 0 &&
-                     static_cast<std::uint64_t>(st.st_size) > kParallelFrom;
-  const int error = ReadLogStream(g_currentLog, large);
+  const bool large = fstat(fileno(file), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kParallelFrom;
+  g_currentLog = g_logStreamHook ? g_logStreamHook(file) : file;
+  if (!g_currentLog) {
+    if (reason) *reason = fw::ErrorText(errno);
+    return false;
+  }
+  const int error = ReadLogStream(g_currentLog, large, bytes);
   std::fclose(g_currentLog);
   g_currentLog = nullptr;
   if (error != 0) {
-    if (reason) *reason = std::strerror(error);
+    if (reason) *reason = fw::ErrorText(error);
     return false;
   }
   return true;
@@ -506,23 +524,38 @@ void RunPlayerStats() {
   ResetStats();
   g_logLineCount = 0;
   const std::string logDir(fw::FieldText(g_settings.szLogDir));
-  std::vector<std::string> logs = ListLogFiles(logDir);
+  const std::string shownDir = logDir.empty() ? "." : logDir;  // the working directory
+  int listError = 0;
+  std::vector<std::string> logs = ListLogFiles(logDir, &listError);
   if (logs.empty()) {
-    fw::ShowMessage("ERROR Cannot find any log files!");
+    if (listError != 0) {
+      fw::ShowMessage("ERROR Cannot find any log files!\nCannot read " + shownDir + "\n" + fw::ErrorText(listError));
+    } else {
+      fw::ShowMessage("ERROR Cannot find any log files!");
+    }
     return;
   }
   ProgressDialogScope scope;
   dlg.Create(IDD_READINGDATA, nullptr);
   g_progressDlg = &dlg;
   g_progressPos = 0;
-  // A log that cannot be read is passed over (what was read of it before a
-  // failing read counts) and named at the end.
+  // A directory whose listing failed part way, and a log that cannot be
+  // read, are named at the end. What was read of a log before a failing
+  // read counts.
   std::vector<FileFailure> unread;
+  if (listError != 0) unread.push_back({FileAccess::kRead, shownDir, fw::ErrorText(listError)});
+  bool anyRead = false;
   for (const std::string& name : logs) {
     std::string reason;
-    if (!ParseLogFile(name.c_str(), &reason)) unread.push_back({FileAccess::kRead, fw::JoinPath(logDir, name), reason});
+    std::uint64_t bytes = 0;
+    if (ParseLogFile(name.c_str(), &reason, &bytes)) {
+      anyRead = true;
+    } else {
+      unread.push_back({FileAccess::kRead, fw::JoinPath(logDir, name), reason});
+      anyRead = anyRead || bytes > 0;
+    }
   }
-  if (unread.size() == logs.size()) {
+  if (!anyRead) {
     // Nothing to show: the pages of an earlier pass stay as they are.
     fw::ShowMessage(FailureMessage(unread, "No log file could be read: the pages were not written"));
     return;

@@ -9,9 +9,12 @@
 // An empty szLogDir is the working directory.
 //
 // A log that cannot be opened or read is passed over and named, with the
-// reason, in one message at the end of the pass (the lines read of it before
-// a read failed count). When no log could be read the pass writes no page:
-// the pages of an earlier pass stay as they were.
+// reason, in one message at the end of the pass; the lines read of it before
+// a read failed count, and the pages are written when any log was read whole
+// or in part, also when that log is the only one. When no byte of any log
+// could be read the pass writes no page: the pages of an earlier pass stay
+// as they were. A log directory that cannot be listed is named with the
+// reason after "ERROR Cannot find any log files!".
 //
 //   CopyText(g_settings.szLogDir, "/srv/q3/logs");
 //   RunPlayerStats();
@@ -56,12 +59,21 @@ void ComputeStats();
 // Reads one file of g_settings.szLogDir (a name without directory) and hands
 // its lines to the handlers. False when the file cannot be opened or a read
 // of it fails; *reason (when given) then says why ("Permission denied").
-bool ParseLogFile(const char* name, std::string* reason = nullptr);
+// *bytes (when given) is the number of bytes read of it, also when a later
+// read failed (the lines among them have been handed on).
+bool ParseLogFile(const char* name, std::string* reason = nullptr, std::uint64_t* bytes = nullptr);
 // Reads a log open in stream to its end and hands its lines to the
 // handlers; threaded, helper threads read and split it while this thread
 // hands on the lines. Returns 0, or the errno of the read that failed (the
-// lines read before it have been handed on).
-int ReadLogStream(std::FILE* stream, bool threaded);
+// lines read before it have been handed on); *bytes (when given) is the
+// number of bytes read.
+int ReadLogStream(std::FILE* stream, bool threaded, std::uint64_t* bytes = nullptr);
+// Test hook: every log that ParseLogFile opens is read through the stream
+// that hook makes of it. The hook takes the opened file over; the reader
+// closes the stream it returns, and a null stream is a log that cannot be
+// opened, for the reason in errno. nullptr: logs are read as opened.
+using LogStreamHook = std::FILE* (*)(std::FILE* opened);
+void SetLogStreamHook(LogStreamHook hook);
 // Reads one line ended by '\n' from stream into line (at least
 // MAX_LOG_LINE + 1 bytes), terminated and without the '\n': returns 1, or -1
 // at the end of the file.

@@ -1,9 +1,11 @@
 #include "stats/PageWriter.h"
 
+#include <cerrno>
 #include <system_error>
 #include <utility>
 
 #include "framework/core/FileReplace.h"
+#include "framework/core/Text.h"
 
 PageWriter::~PageWriter() { Finish(); }
 
@@ -30,7 +32,7 @@ void PageWriter::Add(Job job) {
 void PageWriter::Run(const Job& job) {
   std::string reason = job.reason;
   if (reason.empty() && !fw::ReplaceFile(job.path, job.bytes, &reason) && reason.empty())
-    reason = "Input/output error";
+    reason = fw::ErrorText(EIO);
   if (reason.empty()) return;
   std::lock_guard<std::mutex> lock(mutex_);
   failures_.push_back({FileAccess::kWrite, job.path, std::move(reason)});

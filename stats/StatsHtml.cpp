@@ -6,7 +6,6 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -69,7 +68,7 @@ PageWriter g_pageWriter;
 void OpenPage(const std::string& name) {
   g_page.path = fw::JoinPath(fw::FieldText(g_settings.szLogDir), name);
   g_htmlOut = open_memstream(&g_page.data, &g_page.size);
-  if (!g_htmlOut) g_pageWriter.Fail(g_page.path, std::strerror(errno));
+  if (!g_htmlOut) g_pageWriter.Fail(g_page.path, fw::ErrorText(errno));
 }
 
 // Ends the page and hands it to the writer; a page that cannot be written
@@ -83,7 +82,7 @@ void ClosePage() {
   if (built && closed)
     g_pageWriter.Write(std::move(g_page.path), std::string(g_page.data, g_page.size));
   else
-    g_pageWriter.Fail(std::move(g_page.path), std::strerror(ENOMEM));
+    g_pageWriter.Fail(std::move(g_page.path), fw::ErrorText(ENOMEM));
   std::free(g_page.data);
   g_page.data = nullptr;
   g_page.size = 0;

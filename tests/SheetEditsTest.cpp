@@ -229,7 +229,8 @@ TEST_F(Sheet, StoredBytesComeBackUntouched) {
     script.Ok();
     main_.OnPlayersStats();
     EXPECT_EQ(ReadFile(Dmc()), stored) << "log directory";
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"ERROR Cannot find any log files!"});
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"ERROR Cannot find any log files!\nCannot read " + value(127) +
+                                                      "\nNo such file or directory"});
 
     fw::CopyText(g_settings.szGameDir, value(127));
     Store();

@@ -3,6 +3,8 @@
 #include "stats/StatsHtml.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -784,6 +786,60 @@ TEST_F(PageFailureTest, PageThatCannotBeWrittenIsNamedAndPassedOver) {
       EXPECT_TRUE(ReadFile(dir.Path(name)) == ReadFile(reference_.Path(name))) << name;
     }
     EXPECT_EQ(g_htmlOut, nullptr);
+  }
+}
+
+// The operator's own symbolic link in place of a page is followed: the file
+// it names gets the page, and the link stays.
+TEST_F(PageFailureTest, OwnLinkInPlaceOfAPageIsFollowed) {
+  TempDir elsewhere;
+  const std::string target = elsewhere.Write("railers.htm", "earlier run");
+  const std::string link = dir_.Path("railers.htm");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  fw::CopyText(g_settings.szLogDir, dir_.path());
+  WriteStatsPages();
+  EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{"pstats.htm written"});
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(std::filesystem::read_symlink(link).string(), target);
+  EXPECT_TRUE(ReadFile(target) == ReadFile(reference_.Path("railers.htm")));
+}
+
+// A symbolic link that another user left in place of a page is not
+// followed: the file it names (root's, elsewhere) stays byte for byte and
+// alone in its directory, the link stays, the page is named with the
+// reason, and every other page is written. Giving a link to another user
+// takes root, as CI runs.
+TEST_F(PageFailureTest, LinkOfAnotherUserInPlaceOfAPageIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a link to another user takes root";
+  TempDir elsewhere;
+  const std::string target = elsewhere.Write("kept", "root's own file");
+  ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+  struct stat before {};
+  ASSERT_EQ(stat(target.c_str(), &before), 0);
+  const std::string link = dir_.Path("railers.htm");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
+  fw::CopyText(g_settings.szLogDir, dir_.path());
+  WriteStatsPages();
+  EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{"ERROR Cannot write " + link + "\nLink of another user"});
+  EXPECT_EQ(ReadFile(target), "root's own file");
+  struct stat after {};
+  ASSERT_EQ(stat(target.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(after.st_uid, 0u);
+  std::vector<std::string> beside;
+  for (const auto& entry : std::filesystem::directory_iterator(elsewhere.path()))
+    beside.push_back(entry.path().filename().string());
+  EXPECT_EQ(beside, std::vector<std::string>{"kept"});
+  struct stat linkStat {};
+  ASSERT_EQ(lstat(link.c_str(), &linkStat), 0);
+  EXPECT_TRUE(S_ISLNK(linkStat.st_mode));
+  EXPECT_EQ(linkStat.st_uid, 65534u);
+  EXPECT_EQ(std::filesystem::read_symlink(link).string(), target);
+  for (const std::string& name : kPagesOf250) {
+    if (name == "railers.htm") continue;
+    EXPECT_TRUE(ReadFile(dir_.Path(name)) == ReadFile(reference_.Path(name))) << name;
   }
 }
 

@@ -237,11 +237,50 @@ TEST_F(Pass, NoLogFiles) {
   EXPECT_EQ(messages, std::vector<std::string>{"ERROR Cannot find any log files!"});
   EXPECT_TRUE(windows.Windows().empty());
   EXPECT_FALSE(brix::test::FileExists(logs.Path("pstats.htm")));
+}
 
-  // A directory that does not exist says the same.
-  fw::CopyText(g_settings.szLogDir, logs.Path("missing"));
-  Run();
-  EXPECT_EQ(messages, std::vector<std::string>{"ERROR Cannot find any log files!"});
+// A log directory that cannot be listed is named with the reason after the
+// message that no log was found: one that is missing, a file in its place,
+// one without permission (for root too: the pass then runs as an ordinary
+// user), and the working directory (an empty setting) without permission,
+// named ".". No progress window, no page.
+TEST_F(Pass, LogDirectoryThatCannotBeListedIsNamed) {
+  struct Case {
+    const char* what;
+    const char* setting;  // $ stands for the directory made here
+    const char* named;
+    const char* reason;
+  } cases[] = {
+      {"missing", "$/missing", "$/missing", "No such file or directory"},
+      {"a file", "$/file", "$/file", "Not a directory"},
+      {"no permission", "$/closed", "$/closed", "Permission denied"},
+      {"the working directory without permission", "", ".", "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.Write("file", "0:00 InitGame:\n");
+    const std::string closed = dir.MakeDir("closed");
+    auto expand = [&](std::string text) {
+      if (!text.empty() && text[0] == '$') text.replace(0, 1, dir.path());
+      return text;
+    };
+    fw::CopyText(g_settings.szLogDir, expand(c.setting));
+    fw::ModelessRecorder windows;
+    {
+      brix::test::WorkingDir cwd(closed);
+      ASSERT_EQ(chmod(closed.c_str(), 0), 0);
+      brix::test::OrdinaryUser user({dir.path()});
+      ASSERT_TRUE(user.ok()) << user.why();
+      Run();
+    }
+    ASSERT_EQ(chmod(closed.c_str(), 0700), 0);
+    EXPECT_EQ(messages, std::vector<std::string>{"ERROR Cannot find any log files!\nCannot read " + expand(c.named) +
+                                                 "\n" + c.reason});
+    EXPECT_TRUE(windows.Windows().empty());
+    EXPECT_FALSE(brix::test::FileExists(dir.Path("pstats.htm")));
+    EXPECT_FALSE(brix::test::FileExists(closed + "/pstats.htm"));
+  }
 }
 
 TEST_F(Pass, ProgressWindowAndFileOrder) {
@@ -458,6 +497,8 @@ TEST_F(Pass, LogsThatCannotBeReadAreNamed) {
        {"ERROR Cannot read $/b.log\nPermission denied\nCannot read $/m.log\nInput/output error\n"
         "No log file could be read: the pages were not written"},
        0},
+      {"one log whose first read fails", {"m.log"}, "",
+       {"ERROR Cannot read $/m.log\nInput/output error\nNo log file could be read: the pages were not written"}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -587,6 +628,67 @@ TEST_F(Pass, ReadThatFailsPartWayIsReported) {
         if (c.failAt != 0) {
           EXPECT_TRUE(PlayerTable() == upToCut.first);
         }
+      }
+    }
+  }
+}
+
+// The only log of the pass, whose read fails part way: what was read of it
+// counts, it is named with the reason, and the pages are written from it
+// ("pstats.htm written" follows, as every page was written). One whose
+// first read fails gave nothing: no page is written. On the reader's own
+// thread (a log under 1 MiB) and with helper threads alike.
+FailingLog* g_failingLog = nullptr;
+
+std::FILE* ServeFailingLog(std::FILE* opened) {
+  std::fclose(opened);
+  return g_failingLog->Open();
+}
+
+TEST_F(Pass, OnlyLogWhoseReadFailsPartWayGivesPages) {
+  const std::string bob = "0:00 InitGame: \\a\n" + Userinfo(1, "Bob") + "0:10 ClientBegin: 1\n5:10 Exit: x\n";
+  const std::string ann = "0:00 InitGame: \\a\n" + Userinfo(2, "Ann") + "0:10 ClientBegin: 2\n5:10 Exit: x\n";
+  const std::string item = "0:20 Item: 3 weapon_railgun\n";
+  struct Restore {
+    ~Restore() {
+      SetLogStreamHook(nullptr);
+      g_failingLog = nullptr;
+    }
+  } restore;
+  SetLogStreamHook(&ServeFailingLog);
+  for (const std::size_t size : {std::size_t{900} << 10, std::size_t{3} << 20}) {
+    // Bob's game, items up to two thirds of the log, the cut within an item
+    // line, the rest of the items and Ann's game.
+    std::string log = bob;
+    while (log.size() < size * 2 / 3) log += item;
+    const std::size_t cut = log.size() + item.size() / 2;
+    while (log.size() < size) log += item;
+    log += ann;
+    const auto linesBefore = static_cast<std::uint64_t>(std::count(log.begin(), log.begin() + cut, '\n'));
+    for (const std::size_t failAt : {cut, std::size_t{0}}) {
+      SCOPED_TRACE(std::to_string(size) + " bytes, failing at " + std::to_string(failAt));
+      TempDir dir;
+      dir.Write("a.log", log);  // listed, and sized for the choice of reader
+      for (const char* page : {"pstats.htm", "players.htm"}) dir.Write(page, "earlier run");
+      fw::CopyText(g_settings.szLogDir, dir.path());
+      FailingLog source(log, failAt, EIO, false);
+      g_failingLog = &source;
+      Run();
+      const std::string named = "ERROR Cannot read " + dir.Path("a.log") + "\nInput/output error";
+      const std::string players = brix::test::ReadFile(dir.Path("players.htm"));
+      if (failAt == 0) {
+        EXPECT_EQ(messages, std::vector<std::string>{named + "\nNo log file could be read: the pages were not written"});
+        EXPECT_EQ(g_logLineCount, 0u);
+        EXPECT_EQ(brix::test::ReadFile(dir.Path("pstats.htm")), "earlier run");
+        EXPECT_EQ(players, "earlier run");
+      } else {
+        EXPECT_EQ(messages, (std::vector<std::string>{named, "pstats.htm written"}));
+        EXPECT_EQ(g_logLineCount, linesBefore);
+        ASSERT_EQ(g_playerCount, 1);
+        EXPECT_STREQ(g_players[0].szName, "Bob");
+        EXPECT_NE(players.find(">Bob<"), std::string::npos);
+        EXPECT_EQ(players.find(">Ann<"), std::string::npos);
+        EXPECT_NE(brix::test::ReadFile(dir.Path("pstats.htm")).find(">Bob<"), std::string::npos);
       }
     }
   }
