@@ -157,8 +157,8 @@ TEST_F(Sheet, OkSavesTheSettingsWhenAServerFileCannotBeMade) {
   fw::ModalScript script;
   script.Type(IDC_HOSTNAME, "New Name").Ok();
   main_.OnSetupServer();
-  EXPECT_EQ(boxes.Texts(),
-            std::vector<std::string>{"Cannot create server bat file\nMake sure game path exists"});
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Cannot create server bat file\nMake sure game path exists\n" +
+                                                    dir_.Path("missing/game")});
   SettingsRecord stored{};
   std::memcpy(&stored, ReadFile(Dmc()).data(), sizeof stored);
   EXPECT_STREQ(stored.szHostName, "New Name");
