@@ -12,7 +12,7 @@ void CBrixutilDlg::OnPlayersStats() {
   CDlgLog dlg(nullptr);
   dlg.m_strDirectory = std::string(fw::FieldText(g_settings.szLogDir));
   if (dlg.DoModal() != fw::kIdOk) return;
-  fw::CopyText(g_settings.szLogDir, dlg.m_strDirectory);
+  fw::StoreText(g_settings.szLogDir, dlg.m_strDirectory);
   SaveSettings();
   RunPlayerStats();
 }

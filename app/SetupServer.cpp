@@ -1,10 +1,17 @@
 // "Setup Server": one complete pass of the "Server Settings" sheet. The
 // pages get copies of g_settings (the Maps and Death Match pages work on the
 // globals themselves); OK takes the copies back, writes the server files and
-// saves config.dmc; any other ending reloads config.dmc, which also undoes
-// what the Maps and Death Match pages changed, and keeps the game type that
-// the main window shows.
+// saves config.dmc. Any other ending puts back the settings and the map list
+// exactly as they were in effect when the sheet opened, which undoes what the
+// Maps and Death Match pages changed; config.dmc is neither read nor written
+// then, so settings that took effect earlier but could not be saved stay in
+// effect, and so does the game type that the main window shows.
+//
+// A text goes back into its field only when the operator changed it, and
+// then replaces the whole field (fw::StoreText): nothing of an old password
+// stays behind a shorter new one in config.dmc.
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "app/brixutilDlg.h"
@@ -13,6 +20,11 @@
 #include "settings/Settings.h"
 
 void CBrixutilDlg::OnSetupServer() {
+  // What is in effect as the sheet opens, for any ending but OK.
+  const SettingsRecord inEffect = g_settings;
+  char mapsInEffect[MAX_MAPS][MAP_NAME_LEN];
+  std::memcpy(mapsInEffect, g_mapList, sizeof mapsInEffect);
+
   CProperties sheet("Server Settings", this, 0);
   genflags& gen = sheet.m_genflags;
   ctfflags& ctf = sheet.m_ctfflags;
@@ -46,13 +58,13 @@ void CBrixutilDlg::OnSetupServer() {
   bot.m_nSkillPos = g_settings.nBotSkill;
 
   if (sheet.DoModal() == fw::kIdOk) {
-    // The pages' length limits keep each text within its field; the copy is
-    // bounded all the same.
-    fw::CopyText(g_settings.szHostName, gen.m_strHostName);
-    fw::CopyText(g_settings.szLogName, gen.m_strLogName);
-    fw::CopyText(g_settings.szMotd, gen.m_strMotd);
-    fw::CopyText(g_settings.szRconPassword, gen.m_strRconPassword);
-    fw::CopyText(g_settings.szPrivatePassword, gen.m_strPrivatePassword);
+    // The pages' length limits keep each text within its field; the store is
+    // bounded all the same. An unchanged text leaves its field untouched.
+    fw::StoreText(g_settings.szHostName, gen.m_strHostName);
+    fw::StoreText(g_settings.szLogName, gen.m_strLogName);
+    fw::StoreText(g_settings.szMotd, gen.m_strMotd);
+    fw::StoreText(g_settings.szRconPassword, gen.m_strRconPassword);
+    fw::StoreText(g_settings.szPrivatePassword, gen.m_strPrivatePassword);
     g_settings.nMaxRate = static_cast<std::int32_t>(gen.m_nMaxRate);
     g_settings.nFragLimit = gen.m_nFragLimit;
     g_settings.nTimeLimit = gen.m_nTimeLimit;
@@ -77,10 +89,10 @@ void CBrixutilDlg::OnSetupServer() {
     WriteServerFiles();
     SaveSettings();  // whatever WriteServerFiles did
   } else {
-    // The game type is the window's, not the sheet's: the reload keeps the
-    // one the window shows, which need not be the one last saved.
-    const std::int32_t shown = g_settings.nGameType;
-    LoadSettings();
-    g_settings.nGameType = shown;
+    // Cancel, Escape, the close box, or a sheet that could not open: the
+    // file is not read again (it may hold less than is in effect, or be
+    // gone), and the game type is the window's, unchanged by the sheet.
+    g_settings = inEffect;
+    std::memcpy(g_mapList, mapsInEffect, sizeof mapsInEffect);
   }
 }

@@ -97,7 +97,7 @@ void CBrixutilDlg::OnGamePath() {
   CBrixsetupDlg dlg;
   dlg.m_strPath = std::string(fw::FieldText(g_settings.szGameDir));
   if (dlg.DoModal() != fw::kIdOk) return;
-  fw::CopyText(g_settings.szGameDir, dlg.m_strPath);
+  fw::StoreText(g_settings.szGameDir, dlg.m_strPath);
   SaveSettings();
 }
 

@@ -8,10 +8,15 @@
 // early: each run of CR and LF is written as one blank, each '"' as '\''.
 // A map name stands in the rotation as a token of its own: only a safe map
 // name (IsSafeMapName) is written, and the rotation closes over those.
+//
+// The two files go together: when the game directory or the script's
+// directory (vexmoor for Vexmoor CTF, baseq3 otherwise) is not there, neither
+// file is written and the message names the missing directory.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,25 +143,44 @@ void WriteScript(std::FILE* f) {
   std::fprintf(f, "g_cheats %d\r\n", s.bCheats);
 }
 
-// Writes one server file whole from what write prints into it. A file that
-// cannot be written leaves the old one as it was: a missing directory is
-// reported as missingDir says, anything else by the path and the reason.
+// The bytes that write prints into *out: 0, or the error number when the
+// stream could not hold them (a memory stream fails only when its memory
+// cannot grow).
 template <typename Writer>
-bool WriteServerFile(const std::string& path, Writer write, const char* missingDir) {
+int Render(Writer write, std::string* out) {
   char* data = nullptr;
   std::size_t size = 0;
   std::FILE* f = open_memstream(&data, &size);
-  if (!f) {
-    fw::ShowMessage("Cannot write " + path + "\n" + std::strerror(errno));
-    return false;
-  }
+  if (!f) return errno ? errno : ENOMEM;
   write(f);
-  std::fclose(f);
-  std::string reason;
-  const bool ok = fw::ReplaceFile(path, std::string_view(data, size), &reason);
+  const bool built = !std::ferror(f);
+  const bool closed = std::fclose(f) == 0;
+  if (built && closed) out->assign(data, size);
   std::free(data);
-  if (ok) return true;
-  if (reason == std::strerror(ENOENT) || reason == std::strerror(ENOTDIR))
+  return built && closed ? 0 : ENOMEM;
+}
+
+// True when dir is not there as a directory (through links): missing, a
+// missing or non-directory part on the way, not a directory itself, or
+// removed while still in use (a working directory that is gone takes no new
+// file). An empty dir is the working directory. A directory that cannot be
+// looked at for another reason counts as there; its write then says why it
+// fails.
+bool DirMissing(const std::string& dir) {
+  struct stat st;
+  if (::stat(dir.empty() ? "." : dir.c_str(), &st) == 0) return !S_ISDIR(st.st_mode) || st.st_nlink == 0;
+  return errno == ENOENT || errno == ENOTDIR;
+}
+
+// Replaces one server file with bytes. A file that cannot be written leaves
+// the old one as it was: a directory on the way that is missing (it can go
+// between the check and the write) is reported as missingDir says, anything
+// else by the path and the reason.
+bool Replace(const std::string& path, const std::string& bytes, const std::string& missingDir) {
+  std::string reason;
+  int error = 0;
+  if (fw::ReplaceFile(path, bytes, &reason, &error)) return true;
+  if (error == ENOENT || error == ENOTDIR)
     fw::ShowMessage(missingDir);
   else
     fw::ShowMessage("Cannot write " + path + "\n" + reason);
@@ -166,12 +190,35 @@ bool WriteServerFile(const std::string& path, Writer write, const char* missingD
 }  // namespace
 
 void WriteServerFiles() {
-  std::string gameDir(fw::FieldText(g_settings.szGameDir));
-  std::string batPath = fw::JoinPath(gameDir, "vexmoor.bat");
-  if (!WriteServerFile(batPath, WriteBatchLine, "Cannot create server bat file\nMake sure game path exists"))
+  const std::string gameDir(fw::FieldText(g_settings.szGameDir));
+  const char* sub = g_settings.nGameType == GAME_MOD_CTF ? "vexmoor" : "baseq3";
+  const std::string scriptDir = fw::JoinPath(gameDir, sub);
+  const std::string batPath = fw::JoinPath(gameDir, "vexmoor.bat");
+  const std::string cfgPath = fw::JoinPath(scriptDir, "vexmoor.cfg");
+  const std::string noGameDir =
+      "Cannot create server bat file\nMake sure game path exists\n" + (gameDir.empty() ? std::string(".") : gameDir);
+  const std::string noScriptDir =
+      std::string("Cannot create server file\nMake sure game path and ") + sub + " sub directory exists\n" + scriptDir;
+
+  // Both files or neither: no file is written while either directory is
+  // missing, nor while either file cannot be put together.
+  if (DirMissing(gameDir)) {
+    fw::ShowMessage(noGameDir);
     return;
-  const char* scriptDir = g_settings.nGameType == GAME_MOD_CTF ? "vexmoor" : "baseq3";
-  std::string cfgPath = fw::JoinPath(fw::JoinPath(gameDir, scriptDir), "vexmoor.cfg");
-  WriteServerFile(cfgPath, WriteScript,
-                  "Cannot create server file\nMake sure game path and vexmoor sub directory exists");
+  }
+  if (DirMissing(scriptDir)) {
+    fw::ShowMessage(noScriptDir);
+    return;
+  }
+  std::string bat, cfg;
+  if (int error = Render(WriteBatchLine, &bat)) {
+    fw::ShowMessage("Cannot write " + batPath + "\n" + fw::ErrorText(error));
+    return;
+  }
+  if (int error = Render(WriteScript, &cfg)) {
+    fw::ShowMessage("Cannot write " + cfgPath + "\n" + fw::ErrorText(error));
+    return;
+  }
+  if (!Replace(batPath, bat, noGameDir)) return;  // the script is not tried
+  Replace(cfgPath, cfg, noScriptDir);
 }

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -668,6 +669,40 @@ TEST_F(AppMainDlg, GamePathStoresA127CharacterPathWhole) {
   dlg.DoModal();
   EXPECT_EQ(std::string(g_settings.szGameDir), std::string(127, 'r'));
   EXPECT_EQ(std::string(StoredSettings(dir.path()).szGameDir), std::string(127, 'r'));
+}
+
+// A path the operator shortens, by Game Path or by Players Stats, leaves
+// zeros in the rest of its field in config.dmc; a text left as it was
+// keeps the bytes stored after its terminator.
+TEST_F(AppMainDlg, ShortenedPathsLeaveNothingOfTheOldOne) {
+  TempDir dir;
+  const std::string logs = dir.MakeDir("l");
+  SettingsRecord stored = g_defaultSettings;
+  fw::CopyText(stored.szGameDir, std::string(120, 'G'));
+  fw::CopyText(stored.szLogDir, std::string(120, 'L'));
+  const char host[32] = "kept\0OLD HOST BYTES";
+  std::memcpy(stored.szHostName, host, sizeof host);
+  WriteConfig(dir, stored);
+  WorkingDir cwd(dir.path());
+  ASSERT_LT(logs.size(), 120u);
+  fw::MessageRecorder boxes;
+  fw::ModalScript script;
+  script.Command(ID_SETUP_GAMEPATH)
+      .Type(IDC_PATH, "/q3")
+      .Click(fw::kIdOk)
+      .Click(IDC_PLAYERS_STATS)
+      .Type(IDC_PATH, logs)
+      .Ok()
+      .Cancel();
+  CBrixutilDlg dlg;
+  dlg.DoModal();
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"ERROR Cannot find any log files!"});
+  const std::string dmc = ReadFile(dir.Path("config.dmc"));
+  ASSERT_EQ(dmc.size(), sizeof(SettingsRecord));
+  EXPECT_EQ(dmc.substr(offsetof(SettingsRecord, szGameDir), 128), "/q3" + std::string(125, '\0'));
+  EXPECT_EQ(dmc.substr(offsetof(SettingsRecord, szLogDir), 128), logs + std::string(128 - logs.size(), '\0'));
+  EXPECT_EQ(dmc.substr(offsetof(SettingsRecord, szHostName), 32), std::string(host, 32));
 }
 
 TEST_F(AppMainDlg, AboutFromTheMenuAndFromTheSystemMenu) {

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/core/FileReplace.h"
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
 #include "settings/Settings.h"
@@ -22,9 +24,6 @@ using brix::test::FileExists;
 using brix::test::ReadFile;
 using brix::test::ScriptLines;
 using brix::test::TempDir;
-
-const char kBatError[] = "Cannot create server bat file\nMake sure game path exists";
-const char kCfgError[] = "Cannot create server file\nMake sure game path and vexmoor sub directory exists";
 
 // The script with the default settings, around the parts that vary.
 std::string Script(const std::string& gameTypeLine, bool modLines, const std::string& mapBlock) {
@@ -318,18 +317,69 @@ TEST_F(ServerFiles, UnsafeMapNamesAreLeftOutOfTheRotation) {
   }
 }
 
-TEST_F(ServerFiles, FileThatCannotBeCreatedEndsTheWriting) {
+// Each name under dir with what it holds (a link: where it points), sorted.
+std::vector<std::string> Contents(const std::string& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    std::string name = std::filesystem::relative(e.path(), dir).string();
+    if (e.is_symlink())
+      name += " -> " + std::filesystem::read_symlink(e.path()).string();
+    else if (e.is_regular_file())
+      name += ": " + ReadFile(e.path().string());
+    out.push_back(name);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A directory that is not there: neither file is written, whatever stood
+// there stays byte for byte, and the message names the missing directory.
+// A link to a directory counts as that directory.
+TEST_F(ServerFiles, MissingDirectoryWritesNeitherFile) {
+  enum Missing { kNone, kGameDir, kScriptDir };
   struct Case {
     const char* what;
     std::int32_t gameType;
-    bool gameDirMissing;
-    const char* missingSub;  // script directory removed before writing
-    const char* message;
-    bool newBat;
+    std::function<std::string(const TempDir&)> prepare;  // the game path
+    Missing missing;
   } cases[] = {
-      {"no game directory", GAME_MOD_CTF, true, nullptr, kBatError, false},
-      {"no vexmoor directory", GAME_MOD_CTF, false, "vexmoor", kCfgError, true},
-      {"no baseq3 directory", GAME_Q3_CTF, false, "baseq3", kCfgError, true},
+      {"no baseq3 directory, Quake 3 DM", GAME_Q3_DM,
+       [](const TempDir& g) { std::filesystem::remove_all(g.Path("baseq3")); return g.path(); }, kScriptDir},
+      {"no baseq3 directory, Quake 3 CTF", GAME_Q3_CTF,
+       [](const TempDir& g) { std::filesystem::remove_all(g.Path("baseq3")); return g.path(); }, kScriptDir},
+      {"no vexmoor directory, Vexmoor CTF", GAME_MOD_CTF,
+       [](const TempDir& g) { std::filesystem::remove_all(g.Path("vexmoor")); return g.path(); }, kScriptDir},
+      {"baseq3 is a file", GAME_Q3_TOURNAMENT,
+       [](const TempDir& g) {
+         std::filesystem::remove_all(g.Path("baseq3"));
+         g.Write("baseq3", "x");
+         return g.path();
+       },
+       kScriptDir},
+      {"baseq3 is a link to nothing", GAME_Q3_TEAM_DM,
+       [](const TempDir& g) {
+         std::filesystem::remove_all(g.Path("baseq3"));
+         std::filesystem::create_directory_symlink(g.Path("gone"), g.Path("baseq3"));
+         return g.path();
+       },
+       kScriptDir},
+      {"no game directory", GAME_Q3_DM, [](const TempDir& g) { return g.Path("gone"); }, kGameDir},
+      {"game path below a file", GAME_MOD_CTF, [](const TempDir& g) { return brix::test::UnwritableDir(g); },
+       kGameDir},
+      {"game path names a file", GAME_MOD_CTF, [](const TempDir& g) { return g.Path("vexmoor.bat"); }, kGameDir},
+      {"baseq3 is a link to a directory", GAME_Q3_DM,
+       [](const TempDir& g) {
+         std::filesystem::rename(g.Path("baseq3"), g.Path("real"));
+         std::filesystem::create_directory_symlink("real", g.Path("baseq3"));
+         return g.path();
+       },
+       kNone},
+      {"game path is a link to a directory", GAME_MOD_CTF,
+       [](const TempDir& g) {
+         std::filesystem::create_directory_symlink(g.path(), g.Path("link"));
+         return g.Path("link");
+       },
+       kNone},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -337,33 +387,33 @@ TEST_F(ServerFiles, FileThatCannotBeCreatedEndsTheWriting) {
     game.Write("vexmoor.bat", "old bat");
     game.Write("vexmoor/vexmoor.cfg", "old mod cfg");
     game.Write("baseq3/vexmoor.cfg", "old q3 cfg");
-    if (c.missingSub) std::filesystem::remove_all(game.Path(c.missingSub));
-    std::string gameDir = c.gameDirMissing ? brix::test::UnwritableDir(game) : game.path();
+    const std::string gameDir = c.prepare(game);
     fw::CopyText(g_settings.szGameDir, gameDir);
     g_settings.nGameType = c.gameType;
+    const bool mod = c.gameType == GAME_MOD_CTF;
+    const std::vector<std::string> before = Contents(game.path());
     recorder_.Clear();
 
     WriteServerFiles();
+    if (c.missing == kNone) {
+      EXPECT_TRUE(recorder_.Boxes().empty());
+      EXPECT_EQ(ReadFile(game.Path("vexmoor.bat")), "\"" + gameDir + "\\quake3.exe\"" +
+                                                        (mod ? " +set fs_game vexmoor" : "") +
+                                                        " +set dedicated 2 +exec vexmoor.cfg");
+      EXPECT_EQ(ReadFile(gameDir + (mod ? "/vexmoor/vexmoor.cfg" : "/baseq3/vexmoor.cfg")).substr(0, 2), "//");
+      continue;
+    }
+    const std::string message =
+        c.missing == kGameDir ? "Cannot create server bat file\nMake sure game path exists\n" + gameDir
+        : mod ? "Cannot create server file\nMake sure game path and vexmoor sub directory exists\n" + gameDir +
+                    "/vexmoor"
+              : "Cannot create server file\nMake sure game path and baseq3 sub directory exists\n" + gameDir +
+                    "/baseq3";
     ASSERT_EQ(recorder_.Boxes().size(), 1u);
-    EXPECT_EQ(recorder_.Boxes()[0].text, c.message);
+    EXPECT_EQ(recorder_.Boxes()[0].text, message);
     EXPECT_EQ(recorder_.Boxes()[0].caption, "brixutil");
     EXPECT_EQ(recorder_.Boxes()[0].icon, fw::kIconExclamation);
-    std::string bat = ReadFile(game.Path("vexmoor.bat"));
-    if (c.newBat) {
-      EXPECT_EQ(bat, "\"" + gameDir + "\\quake3.exe\"" +
-                         (c.gameType == GAME_MOD_CTF ? " +set fs_game vexmoor" : "") +
-                         " +set dedicated 2 +exec vexmoor.cfg");
-    } else {
-      EXPECT_EQ(bat, "old bat");
-    }
-    // Nothing is made in place of a missing directory; the other script stays.
-    auto script = [&](const char* sub, const char* old) {
-      bool missing = c.missingSub && std::strcmp(c.missingSub, sub) == 0;
-      EXPECT_EQ(FileExists(game.Path(sub)), !missing) << sub;
-      EXPECT_EQ(ReadFile(game.Path(std::string(sub) + "/vexmoor.cfg")), missing ? "" : old) << sub;
-    };
-    script("vexmoor", "old mod cfg");
-    script("baseq3", "old q3 cfg");
+    EXPECT_EQ(Contents(game.path()), before) << "nothing written, nothing made";
   }
 }
 
@@ -438,23 +488,56 @@ TEST_F(ServerFiles, FileThatCannotBeWrittenWholeKeepsTheOldOne) {
   }
 }
 
+// The script's directory removed after the check, while vexmoor.bat is on
+// its way: the writer's "no such directory" gives the directory's message.
+std::string g_removeWhenMade;
+void RemoveWhenMade(const std::string&) {
+  if (!g_removeWhenMade.empty()) std::filesystem::remove_all(g_removeWhenMade);
+  g_removeWhenMade.clear();
+}
+
+TEST_F(ServerFiles, DirectoryGoneBeforeTheWriteIsNamed) {
+  g_settings.nGameType = GAME_Q3_DM;
+  g_removeWhenMade = dir_.Path("baseq3");
+  fw::SetCreatedFileObserver(RemoveWhenMade);
+  WriteServerFiles();
+  fw::SetCreatedFileObserver(nullptr);
+  EXPECT_TRUE(g_removeWhenMade.empty());
+  EXPECT_EQ(recorder_.Texts(), std::vector<std::string>{"Cannot create server file\nMake sure game path and "
+                                                        "baseq3 sub directory exists\n" +
+                                                        dir_.path() + "/baseq3"});
+  EXPECT_FALSE(FileExists(dir_.Path("baseq3")));
+}
+
 // An empty game path is the working directory, where config.dmc lives:
-// the files go there, never to the root of the file system, and a missing
-// script directory is reported as for any other game path.
+// the files go there, never to the root of the file system. A missing
+// script directory is reported as for any other game path, by its relative
+// name, and a working directory that is gone as ".".
 TEST_F(ServerFiles, EmptyGamePathWritesIntoTheWorkingDirectory) {
-  for (bool scriptDir : {false, true}) {
-    SCOPED_TRACE(scriptDir ? "with vexmoor/" : "without vexmoor/");
+  enum { kWithScriptDir, kWithoutScriptDir, kWorkingDirGone };
+  for (int c : {kWithScriptDir, kWithoutScriptDir, kWorkingDirGone}) {
+    SCOPED_TRACE(c);
     TempDir work;
-    if (scriptDir) work.MakeDir("vexmoor");
+    if (c == kWithScriptDir) work.MakeDir("vexmoor");
     brix::test::WorkingDir cwd(work.path());
+    if (c == kWorkingDirGone) std::filesystem::remove(work.path());
     g_settings.szGameDir[0] = '\0';
     g_settings.nGameType = GAME_MOD_CTF;
     recorder_.Clear();
     WriteServerFiles();
-    EXPECT_EQ(ReadFile(work.Path("vexmoor.bat")),
-              "\"\\quake3.exe\" +set fs_game vexmoor +set dedicated 2 +exec vexmoor.cfg");
-    EXPECT_EQ(FileExists(work.Path("vexmoor/vexmoor.cfg")), scriptDir);
-    EXPECT_EQ(recorder_.Texts(), scriptDir ? std::vector<std::string>{} : std::vector<std::string>{kCfgError});
+    if (c == kWithScriptDir) {
+      EXPECT_EQ(ReadFile(work.Path("vexmoor.bat")),
+                "\"\\quake3.exe\" +set fs_game vexmoor +set dedicated 2 +exec vexmoor.cfg");
+      EXPECT_TRUE(FileExists(work.Path("vexmoor/vexmoor.cfg")));
+      EXPECT_TRUE(recorder_.Texts().empty());
+    } else if (c == kWithoutScriptDir) {
+      EXPECT_FALSE(FileExists(work.Path("vexmoor.bat")));
+      EXPECT_EQ(recorder_.Texts(), std::vector<std::string>{"Cannot create server file\nMake sure game path and "
+                                                            "vexmoor sub directory exists\nvexmoor"});
+    } else {
+      EXPECT_EQ(recorder_.Texts(),
+                std::vector<std::string>{"Cannot create server bat file\nMake sure game path exists\n."});
+    }
   }
 }
 

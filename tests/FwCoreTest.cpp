@@ -21,6 +21,36 @@ TEST(CopyText, CutsAndAlwaysTerminates) {
   }
 }
 
+// What each text leaves in an 8-byte field that may hold old bytes after
+// its terminator: the same text keeps every byte, any other replaces the
+// field whole, zeros after it, and nothing lands past the field.
+TEST(StoreText, ChangedTextLeavesNothingOfTheOldOne) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::string field;  // 8 bytes before the store
+    std::string text;
+    bool written;
+    std::string after;  // 8 bytes
+  } cases[] = {
+      {"unchanged keeps what lies after it", "ab\0SECRx"s, "ab", false, "ab\0SECRx"s},
+      {"unchanged, field without terminator", "abcdefgh", "abcdefgh", false, "abcdefgh"},
+      {"shorter zeroes the rest", "OLDSECR\0"s, "ab", true, "ab\0\0\0\0\0\0"s},
+      {"empty zeroes the field", "OLDSECR\0"s, "", true, std::string(8, '\0')},
+      {"longer, up to the width", "ab\0SECRx"s, "abcdefg", true, "abcdefg\0"s},
+      {"too long is cut", "ab\0SECRx"s, "abcdefghijk", true, "abcdefg\0"s},
+      {"field without terminator, cut text", "abcdefgh", "abcdefgh!", true, "abcdefg\0"s},
+  };
+  for (const auto& c : cases) {
+    char buf[9];
+    std::memcpy(buf, c.field.data(), 8);
+    buf[8] = 'z';
+    EXPECT_EQ(fw::StoreText(reinterpret_cast<char(&)[8]>(buf), c.text), c.written) << c.what;
+    EXPECT_EQ(std::string(buf, 8), c.after) << c.what;
+    EXPECT_EQ(buf[8], 'z') << "wrote past the field: " << c.what;
+  }
+}
+
 TEST(ListBoxModel, SortedInsertKeepsDuplicatesAndIgnoresCase) {
   fw::ListBox list(fw::ListBox::kSorted | fw::ListBox::kMultiSel);
   for (const char* s : {"q3dm17", "Q3CTF1", "q3dm17", "aaa"}) list.AddString(s);

@@ -1,8 +1,10 @@
 // The "Server Settings" sheet's OK and Cancel: what OK stores and writes
-// (config.dmc and the server files, a file that cannot be made), and what
-// Cancel reloads and what it keeps.
+// (config.dmc and the server files, a file that cannot be made, what an
+// edited text leaves in its field), and how Cancel puts back the settings in
+// effect when the sheet opened without reading config.dmc again.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -97,11 +99,16 @@ TEST_F(Sheet, OkStoresWhatThePagesHold) {
   EXPECT_EQ(stored.nBotMinPlayers, 4);
 }
 
-// Add, Delete and a dmflags toggle land in the globals at once; Cancel
-// reloads config.dmc and with it the stored rotation and flags.
-TEST_F(Sheet, CancelRestoresTheStoredRotationAndFlags) {
-  g_settings.nDmFlags = 12;
+// Add, Delete and a dmflags toggle land in the globals at once; Cancel puts
+// back the rotation and flags in effect when the sheet opened, not those
+// config.dmc stores, and leaves config.dmc as it was.
+TEST_F(Sheet, CancelPutsBackTheRotationAndFlagsInEffect) {
+  SetMaps({"x"});
+  g_settings.nDmFlags = 4;
   Store();
+  const std::string stored = ReadFile(Dmc());
+  SetMaps({"a", "b", "c"});
+  g_settings.nDmFlags = 12;
   fw::MessageRecorder boxes;
   fw::ModalScript script;
   std::vector<std::string> whileOpen;
@@ -128,11 +135,12 @@ TEST_F(Sheet, CancelRestoresTheStoredRotationAndFlags) {
   EXPECT_EQ(g_settings.nQuadFactor, 3);
   EXPECT_TRUE(boxes.Texts().empty());  // Cancel validates nothing
   EXPECT_FALSE(FileExists(Bat()));     // and writes no server file
+  EXPECT_EQ(ReadFile(Dmc()), stored);
 }
 
-// The game type is the main window's, not the sheet's: the reload keeps the
-// one in effect, whichever config.dmc stores (the main dialog selects
-// Vexmoor CTF when it opens, whatever the file holds).
+// The game type is the main window's, not the sheet's: Cancel keeps the one
+// in effect, whichever config.dmc stores (the main dialog selects Vexmoor
+// CTF when it opens, whatever the file holds).
 TEST_F(Sheet, CancelKeepsTheGameTypeInEffect) {
   struct Case {
     GameType stored, inEffect;
@@ -157,28 +165,102 @@ TEST_F(Sheet, OkSavesTheSettingsWhenAServerFileCannotBeMade) {
   fw::ModalScript script;
   script.Type(IDC_HOSTNAME, "New Name").Ok();
   main_.OnSetupServer();
-  EXPECT_EQ(boxes.Texts(),
-            std::vector<std::string>{"Cannot create server bat file\nMake sure game path exists"});
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Cannot create server bat file\nMake sure game path exists\n" +
+                                                    dir_.Path("missing/game")});
   SettingsRecord stored{};
   std::memcpy(&stored, ReadFile(Dmc()).data(), sizeof stored);
   EXPECT_STREQ(stored.szHostName, "New Name");
 }
 
-// Every setting but the game type in effect.
-TEST_F(Sheet, CancelWhileConfigIsMissingInstallsTheDefaults) {
+// config.dmc removed while the sheet is open and maps added on the Maps page:
+// Cancel puts back every setting and every map slot exactly as they were,
+// installs no defaults and writes no config.dmc.
+TEST_F(Sheet, CancelAfterConfigWasRemovedChangesNothing) {
   fw::CopyText(g_settings.szHostName, "changed");
   g_settings.nDmFlags = 5;
-  std::filesystem::remove(Dmc());
+  g_settings.nGameType = GAME_Q3_CTF;
+  fw::CopyText(g_mapList[10], "stale slot");  // past the count: kept as it is
+  Store();
+  const SettingsRecord before = g_settings;
+  decltype(g_mapList) mapsBefore;
+  std::memcpy(mapsBefore, g_mapList, sizeof mapsBefore);
+  fw::MessageRecorder boxes;
   fw::ModalScript script;
-  script.Cancel();
+  std::vector<std::string> whileOpen;
+  script.SelectTab(kMaps)
+      .Run([&](fw::ModalHost& host) {
+        std::filesystem::remove(Dmc());
+        mapflags* maps = PageOf<mapflags>(host, kMaps);
+        maps->m_listAvailableMaps.AddString("q3dm17");
+        maps->m_listAvailableMaps.AddString("q3dm6");
+        maps->m_listAvailableMaps.SetSel(0, true);
+        maps->m_listAvailableMaps.SetSel(1, true);
+        maps->OnAddMaps();
+        whileOpen = Maps();
+      })
+      .SelectTab(kGeneral)
+      .Type(IDC_HOSTNAME, "typed")
+      .Cancel();
   main_.OnSetupServer();
-  SettingsRecord expected = g_defaultSettings;
-  expected.nGameType = GAME_MOD_CTF;
-  EXPECT_EQ(std::memcmp(&g_settings, &expected, sizeof g_settings), 0);
-  EXPECT_EQ(g_settings.nMapCount, 0);
+  EXPECT_TRUE(script.Errors().empty());
+  EXPECT_EQ(whileOpen, (std::vector<std::string>{"a", "b", "c", "q3dm17", "q3dm6"}));
+  EXPECT_EQ(std::memcmp(&g_settings, &before, sizeof before), 0);
+  EXPECT_EQ(std::memcmp(g_mapList, mapsBefore, sizeof mapsBefore), 0);
+  EXPECT_FALSE(FileExists(Dmc()));
+  EXPECT_FALSE(FileExists(Bat()));
+  EXPECT_TRUE(boxes.Texts().empty());
+}
+
+// Settings that took effect but could not be saved outlive a Cancel: the
+// next OK writes the host name typed before, not the built-in one.
+TEST_F(Sheet, SettingsThatCouldNotBeSavedOutliveACancel) {
+  g_programDir = brix::test::UnwritableDir(dir_);
+  const std::string saveFailed = "Cannot save settings to " + g_programDir + "/config.dmc\nNot a directory";
+  fw::MessageRecorder boxes;
+  {
+    fw::ModalScript script;
+    script.Type(IDC_HOSTNAME, "Typed Name").Ok();
+    main_.OnSetupServer();
+    EXPECT_TRUE(script.Errors().empty());
+  }
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{saveFailed});
+  EXPECT_NE(ReadFile(Cfg()).find("\r\nsv_hostname \"Typed Name\"\r\n"), std::string::npos);
+  {
+    fw::ModalScript script;
+    script.Cancel();
+    main_.OnSetupServer();
+  }
+  EXPECT_STREQ(g_settings.szHostName, "Typed Name");
+  std::filesystem::remove(Cfg());
+  {
+    fw::ModalScript script;
+    script.Ok();
+    main_.OnSetupServer();
+    EXPECT_TRUE(script.Errors().empty());
+  }
+  EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{saveFailed, saveFailed}));
+  const std::string cfg = ReadFile(Cfg());
+  EXPECT_NE(cfg.find("\r\nsv_hostname \"Typed Name\"\r\n"), std::string::npos) << cfg;
+  EXPECT_NE(ReadFile(Bat()).find(dir_.path() + "\\quake3.exe"), std::string::npos);
+}
+
+// A text the operator shortens leaves zeros in the rest of its field in
+// config.dmc; a text left as it was keeps every stored byte, those after
+// its terminator too.
+TEST_F(Sheet, ShortenedTextLeavesNothingOfTheOldOne) {
+  fw::CopyText(g_settings.szRconPassword, "OLDSECRET123456");
+  const char privateField[16] = {'m', 'i', 'r', 't', '\0', 'O', 'L', 'D', 'B', 'Y', 'T', 'E', 'S', '\0', 'x', 'y'};
+  std::memcpy(g_settings.szPrivatePassword, privateField, sizeof privateField);
+  Store();
+  fw::ModalScript script;
+  script.Type(IDC_RCON_PASSWORD, "ab").Ok();
+  main_.OnSetupServer();
+  EXPECT_TRUE(script.Errors().empty());
   const std::string dmc = ReadFile(Dmc());
-  ASSERT_EQ(dmc.size(), sizeof g_settings);
-  EXPECT_EQ(std::memcmp(dmc.data(), &g_defaultSettings, sizeof g_settings), 0);
+  ASSERT_GE(dmc.size(), sizeof(SettingsRecord));
+  EXPECT_EQ(dmc.substr(offsetof(SettingsRecord, szRconPassword), 16), "ab" + std::string(14, '\0'));
+  EXPECT_EQ(dmc.substr(offsetof(SettingsRecord, szPrivatePassword), 16), std::string(privateField, 16));
+  EXPECT_NE(ReadFile(Cfg()).find("\r\nrconpassword \"ab\"\r\n"), std::string::npos);
 }
 
 }  // namespace

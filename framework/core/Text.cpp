@@ -19,6 +19,15 @@ std::size_t FieldLength(const char* field, std::size_t cap) {
   return end ? static_cast<const char*>(end) - field : cap;
 }
 
+bool StoreText(char* dst, std::size_t cap, std::string_view text) {
+  if (cap == 0 || text == std::string_view(dst, FieldLength(dst, cap))) return false;
+  // Cut as CopyText cuts; a text taken from the field itself may overlap it.
+  const std::size_t n = text.size() < cap - 1 ? text.size() : cap - 1;
+  if (n) std::memmove(dst, text.data(), n);
+  std::memset(dst + n, 0, cap - n);
+  return true;
+}
+
 std::string ErrorText(int error) {
   char buf[256];
   // The GNU form: the words may be a constant of the library's, not buf.

@@ -8,6 +8,7 @@
 //   char szName[32];
 //   fw::CopyText(szName, someText);          // capacity from the array
 //   fw::CopyText(buf, cap, someText);        // raw buffer of known size
+//   fw::StoreText(szName, edited);           // an edited text back into its field
 //   std::string p = fw::JoinPath(dir, "config.dmc");
 #pragma once
 
@@ -24,6 +25,18 @@ std::size_t CopyText(char* dst, std::size_t cap, std::string_view src);
 template <std::size_t N>
 std::size_t CopyText(char (&dst)[N], std::string_view src) {
   return CopyText(dst, N, src);
+}
+
+// Stores a text the operator may have edited into dst[0..cap). A text equal
+// to the field's text (FieldText) writes nothing: the field keeps every byte,
+// those after its terminator too. Any other text replaces the field whole:
+// it is cut as CopyText cuts it and every byte after it is zero, so nothing
+// of the old text stays behind it. True when the field was written.
+bool StoreText(char* dst, std::size_t cap, std::string_view text);
+
+template <std::size_t N>
+bool StoreText(char (&dst)[N], std::string_view text) {
+  return StoreText(dst, N, text);
 }
 
 // Length of a field that may lack its terminator: never reads past cap.
