@@ -2,8 +2,8 @@
 // rotation. "Select Maps" scans one .pk3 archive or .bsp file into
 // "Available Maps"; "Add  --->" appends the selected names to "Current Map
 // List"; "Delete" removes the selected rotation entries. Add and Delete write
-// the rotation straight into g_mapList and g_settings.nMapCount; the sheet's
-// owner reloads config.dmc to undo that. The list shows what the rotation
+// the rotation straight into g_mapList and g_settings.nMapCount; a sheet
+// that ends without OK puts back the rotation it opened with. The list shows what the rotation
 // holds: at most MAX_MAPS names, each as its slot holds it. Add takes the
 // selected names that fit and tells the operator how many did not.
 #pragma once
