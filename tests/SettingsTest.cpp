@@ -586,6 +586,7 @@ TEST_F(SettingsFile, UnwritableDirectoryIsReportedAndKeepsMemory) {
 //   a link to itself                  Too many levels of symbolic links
 //   a file, the directory a file      Not a directory
 //   a file, writes stop at 100 bytes  File too large (the old 676 bytes stay whole)
+//   a link of another user (root)     Link of another user (root's file it names untouched)
 TEST_F(SettingsFile, FailedSaveIsReportedAndWritesNothing) {
   struct Case {
     const char* what;
@@ -596,15 +597,17 @@ TEST_F(SettingsFile, FailedSaveIsReportedAndWritesNothing) {
       {"link to itself", "Too many levels of symbolic links"},
       {"below a regular file", "Not a directory"},
       {"write stops part way", "File too large"},
+      {"link of another user", "Link of another user"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    const std::string what = c.what;
+    if (what == "link of another user" && geteuid() != 0) continue;  // only root gives a link away
     TempDir dir;
     brix::test::ResetSettingsState(dir.path());
     g_settings.nMapCount = 3;
     for (int i = 0; i < 3; ++i) std::snprintf(g_mapList[i], MAP_NAME_LEN, "q3dm%d", i + 1);
     std::string path = dir.Path("config.dmc");
-    const std::string what = c.what;
     if (what == "directory") {
       dir.Write("config.dmc/inside", "kept");
     } else if (what == "named pipe") {
@@ -614,6 +617,10 @@ TEST_F(SettingsFile, FailedSaveIsReportedAndWritesNothing) {
     } else if (what == "below a regular file") {
       g_programDir = brix::test::UnwritableDir(dir);
       path = g_programDir + "/config.dmc";
+    } else if (what == "link of another user") {
+      dir.Write("real/settings.bin", "root's own settings");
+      ASSERT_EQ(symlink("real/settings.bin", path.c_str()), 0);
+      ASSERT_EQ(lchown(path.c_str(), 65534, 65534), 0);
     } else {
       ASSERT_TRUE(SaveSettings());  // the old file: 676 bytes
     }
@@ -650,6 +657,11 @@ TEST_F(SettingsFile, FailedSaveIsReportedAndWritesNothing) {
     if (what == "write stops part way") {
       EXPECT_EQ(old.size(), 676u);
     }
+    if (what == "link of another user") {
+      EXPECT_EQ(ReadFile(dir.Path("real/settings.bin")), "root's own settings");
+      EXPECT_EQ(Listing(dir.Path("real")), std::vector<std::string>{"settings.bin"});
+      EXPECT_TRUE(std::filesystem::is_symlink(path));
+    }
     EXPECT_STREQ(g_settings.szHostName, "edited");
     recorder_->Clear();
   }
@@ -658,10 +670,12 @@ TEST_F(SettingsFile, FailedSaveIsReportedAndWritesNothing) {
 // A save writes a new file beside config.dmc and puts it in its place: the
 // old file's permissions carry over, a new file gets what a plain create
 // gives, and a config.dmc that is a symbolic link stays that link while the
-// file it names is replaced (a missing one is made).
+// file it names is replaced (a missing one is made). The new file is open
+// to its owner alone until it takes its final mode.
 //   config.dmc is                        after the save
 //   missing (umask 027)                  a file of mode 0640
 //   a file of mode 0604                  a file of mode 0604
+//   a file of mode 0600                  a file of mode 0600
 //   a link to real/settings.bin          the same link; real/settings.bin replaced, mode kept
 //   a link to a link to /abs/file        both links kept; the file replaced
 //   a link to a missing file             the same link; the file made
@@ -675,6 +689,7 @@ TEST_F(SettingsFile, SaveReplacesTheFileWholeKeepingItsModeAndLinks) {
   } cases[] = {
       {"missing", "", "config.dmc", false, 0640},
       {"file", "", "config.dmc", true, 0604},
+      {"private file", "", "config.dmc", true, 0600},
       {"relative link", "real/settings.bin", "real/settings.bin", true, 0600},
       {"link to a link", "second.lnk", "real/deep.bin", true, 0660},
       {"dangling link", "real/new.bin", "real/new.bin", false, 0640},
@@ -701,7 +716,15 @@ TEST_F(SettingsFile, SaveReplacesTheFileWholeKeepingItsModeAndLinks) {
     if (link.empty() && !c.fileBefore) after = {"config.dmc", "real"};
     fw::CopyText(g_settings.szHostName, "saved");
 
-    EXPECT_TRUE(SaveSettings());
+    std::vector<CreatedFiles::Made> created;
+    {
+      CreatedFiles observer;
+      EXPECT_TRUE(SaveSettings());
+      created = observer.Files();
+    }
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_TRUE(created[0].path.starts_with(file + ".")) << created[0].path << " beside " << file;
+    EXPECT_EQ(created[0].mode & 077, 0u) << "open to others on its way";
     EXPECT_EQ(ReadFile(file), RecordBytes(g_settings));
     struct stat st;
     ASSERT_EQ(lstat(file.c_str(), &st), 0);
