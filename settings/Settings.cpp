@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -67,20 +67,56 @@ std::string SettingsPath() {
   return g_programDir.empty() ? std::string("config.dmc") : fw::JoinPath(g_programDir, "config.dmc");
 }
 
-// Opens config.dmc for reading without ever waiting: anything may sit at
-// that path, and a named pipe would block a plain fopen until some other
-// process opened its other end. Only a regular file is read.
-std::FILE* OpenSettingsFile(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return nullptr;
+// The call that reads config.dmc: pread, or a test's own.
+SettingsReader g_reader = nullptr;
+
+// Reads size bytes of config.dmc from offset `at`, as many as the file
+// holds: the count, short only at the end of the file, or -1 with errno set
+// when a read fails, at its first byte or part way alike.
+ssize_t ReadSettingsAt(int fd, void* buf, std::size_t size, off_t at) {
+  std::size_t done = 0;
+  while (done < size) {
+    char* into = static_cast<char*>(buf) + done;
+    const off_t from = at + static_cast<off_t>(done);
+    ssize_t n = g_reader ? g_reader(fd, into, size - done, from) : pread(fd, into, size - done, from);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
   }
-  std::FILE* f = fdopen(fd, "rb");
-  if (!f) close(fd);
-  return f;
+  return static_cast<ssize_t>(done);
+}
+
+enum class Opened { kOpen, kMissing, kUnreadable };
+
+// Opens config.dmc for reading without ever waiting: anything may sit at
+// that path, and a named pipe would block a plain open until some other
+// process opened its other end. Only a missing file (or a path through
+// something that is no directory) is missing; anything else that cannot be
+// opened, or is no regular file, is there but unreadable and *reason says
+// why.
+Opened OpenSettingsFile(const std::string& path, int* fd, std::string* reason) {
+  do {
+    *fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  } while (*fd < 0 && errno == EINTR);
+  if (*fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return Opened::kMissing;
+    *reason = fw::ErrorText(errno);
+    return Opened::kUnreadable;
+  }
+  struct stat st;
+  if (fstat(*fd, &st) != 0) {
+    *reason = fw::ErrorText(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    *reason = "Is a directory";
+  } else if (!S_ISREG(st.st_mode)) {
+    *reason = "Not a regular file";
+  } else {
+    return Opened::kOpen;
+  }
+  close(*fd);
+  *fd = -1;
+  return Opened::kUnreadable;
 }
 
 template <std::size_t N>
@@ -90,16 +126,16 @@ void Terminate(char (&field)[N]) {
 
 // A record that SaveSettings did not write may break the record's rules:
 // keep every text inside its field and the map count inside the list.
-void MakeSound() {
-  Terminate(g_settings.szGameDir);
-  Terminate(g_settings.szLogDir);
-  Terminate(g_settings.szHostName);
-  Terminate(g_settings.szLogName);
-  Terminate(g_settings.szMotd);
-  Terminate(g_settings.szRconPassword);
-  Terminate(g_settings.szPrivatePassword);
-  if (g_settings.nMapCount < 0) g_settings.nMapCount = 0;
-  if (g_settings.nMapCount > MAX_MAPS) g_settings.nMapCount = MAX_MAPS;
+void MakeSound(SettingsRecord& r) {
+  Terminate(r.szGameDir);
+  Terminate(r.szLogDir);
+  Terminate(r.szHostName);
+  Terminate(r.szLogName);
+  Terminate(r.szMotd);
+  Terminate(r.szRconPassword);
+  Terminate(r.szPrivatePassword);
+  if (r.nMapCount < 0) r.nMapCount = 0;
+  if (r.nMapCount > MAX_MAPS) r.nMapCount = MAX_MAPS;
 }
 
 // Keeps the used slots that hold a safe map name, closed up in their order
@@ -126,7 +162,8 @@ bool WriteSettingsFile(const std::string& path, std::string* reason) {
   return fw::ReplaceFile(path, bytes, reason);
 }
 
-// The defaults, as LoadSettings falls back to them: saved without a message.
+// The defaults for a missing or damaged config.dmc: saved without a
+// message; a failure sets g_saveFailed for the main dialog's warning.
 void InstallDefaults() {
   std::memcpy(&g_settings, &g_defaultSettings, sizeof g_settings);
   std::string reason;
@@ -184,33 +221,83 @@ bool WriteCopy(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+// True when the file open at `fd` (config.dmc) and the regular file at
+// `other` hold exactly the same bytes. A link at `other` is not followed.
+bool SameBytes(int fd, off_t size, const std::string& other) {
+  int copy;
+  do {
+    copy = open(other.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  } while (copy < 0 && errno == EINTR);
+  if (copy < 0) return false;
+  struct stat st;
+  bool same = fstat(copy, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == size;
+  char mine[8192], theirs[8192];
+  for (off_t at = 0; same && at < size;) {
+    const std::size_t want = static_cast<std::size_t>(std::min<off_t>(size - at, sizeof mine));
+    ssize_t n = ReadSettingsAt(fd, mine, want, at);
+    same = n == static_cast<ssize_t>(want);
+    std::size_t got = 0;
+    while (same && got < want) {
+      ssize_t m = pread(copy, theirs + got, want - got, at + static_cast<off_t>(got));
+      if (m < 0 && errno == EINTR) continue;
+      same = m > 0;
+      if (same) got += static_cast<std::size_t>(m);
+    }
+    same = same && std::memcmp(mine, theirs, want) == 0;
+    at += static_cast<off_t>(want);
+  }
+  close(copy);
+  return same;
+}
+
+// The names a copy of config.dmc may have: "<path>.bak", "<path>.2.bak", ...
+std::string CopyName(const std::string& path, int n) {
+  return n == 1 ? path + ".bak" : path + "." + std::to_string(n) + ".bak";
+}
+constexpr int kMaxCopies = 999;
+
+// An earlier copy of the file open at `fd` beside path that holds exactly
+// its bytes: a file that could not be replaced is found again at the next
+// start, and the copy made then still stands for it.
+bool FindSameCopy(int fd, const std::string& path, std::string* copyPath) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  for (int n = 1; n <= kMaxCopies; ++n) {
+    std::string name = CopyName(path, n);
+    if (SameBytes(fd, st.st_size, name)) {
+      *copyPath = std::move(name);
+      return true;
+    }
+  }
+  return false;
+}
+
 // Copies every byte of the file open at `from` into a new file beside path:
 // "<path>.bak", or the first of "<path>.2.bak", "<path>.3.bak", ... not yet
-// taken, so an earlier copy is never overwritten. The copy is no more open
-// than the original and is on disk when this returns true. On failure no
-// copy is left and *reason says why.
+// taken, so an earlier copy is never overwritten. The copy is open to its
+// owner alone until it is complete and on disk; only then does it take the
+// original's permissions. On failure no copy is left and *reason says why.
 bool KeepCopy(int from, const std::string& path, std::string* copyPath, std::string* reason) {
   struct stat st;
   if (fstat(from, &st) != 0) {
-    *reason = std::strerror(errno);
+    *reason = fw::ErrorText(errno);
     return false;
   }
   std::string name;
   int to = -1;
-  for (int n = 1; to < 0 && n <= 999; ++n) {
-    name = n == 1 ? path + ".bak" : path + "." + std::to_string(n) + ".bak";
-    to = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0666);
+  for (int n = 1; to < 0 && n <= kMaxCopies; ++n) {
+    name = CopyName(path, n);
+    to = fw::CreatePrivateFile(name);
     if (to < 0 && errno != EEXIST) break;
   }
   if (to < 0) {
-    *reason = std::strerror(errno);
+    *reason = fw::ErrorText(errno);
     return false;
   }
   bool ok = true;
   char buf[16384];
   for (off_t at = 0; ok;) {
-    ssize_t n = pread(from, buf, sizeof buf, at);
-    if (n < 0 && errno == EINTR) continue;
+    ssize_t n = ReadSettingsAt(from, buf, sizeof buf, at);
     if (n <= 0) {
       ok = n == 0;
       break;
@@ -218,7 +305,7 @@ bool KeepCopy(int from, const std::string& path, std::string* copyPath, std::str
     ok = WriteCopy(to, buf, static_cast<std::size_t>(n));
     at += n;
   }
-  ok = ok && fsync(to) == 0;
+  ok = ok && fsync(to) == 0 && fchmod(to, st.st_mode & 0777) == 0;
   int error = errno;
   if (close(to) != 0 && ok) {
     ok = false;
@@ -226,7 +313,7 @@ bool KeepCopy(int from, const std::string& path, std::string* copyPath, std::str
   }
   if (!ok) {
     unlink(name.c_str());
-    *reason = std::strerror(error);
+    *reason = fw::ErrorText(error);
     return false;
   }
   *copyPath = std::move(name);
@@ -235,19 +322,33 @@ bool KeepCopy(int from, const std::string& path, std::string* copyPath, std::str
 
 // config.dmc carries another version mark: its bytes are kept beside it
 // before the defaults take its place, and the operator is told where. When
-// no copy can be made the file is left alone and the defaults hold in
-// memory only.
+// no copy can be made, or the defaults cannot replace the file, the file is
+// left as it was and the defaults hold in memory only.
 void ReplaceOtherVersion(int fd, const std::string& path) {
   std::string copy, reason;
-  if (KeepCopy(fd, path, &copy, &reason)) {
-    InstallDefaults();
-    fw::ShowMessage(path + " has another version and was kept as " + copy +
-                    "\nThe settings are back to their defaults");
-  } else {
-    std::memcpy(&g_settings, &g_defaultSettings, sizeof g_settings);
+  std::memcpy(&g_settings, &g_defaultSettings, sizeof g_settings);
+  if (!FindSameCopy(fd, path, &copy) && !KeepCopy(fd, path, &copy, &reason)) {
     fw::ShowMessage(path + " has another version and no copy of it could be made\n" + reason +
                     "\nThe settings are back to their defaults; the file is left as it was");
+    return;
   }
+  if (WriteSettingsFile(path, &reason)) {
+    fw::ShowMessage(path + " has another version and was kept as " + copy +
+                    "\nThe settings are back to their defaults");
+    return;
+  }
+  g_saveFailed = 1;  // a save that failed, as SaveSettings counts them
+  fw::ShowMessage(path + " has another version and was kept as " + copy + "\nThe defaults could not replace it: " +
+                  reason + "\nThe file is left as it was; the defaults hold until the next start");
+}
+
+// config.dmc is there but cannot be read: it may hold every setting the
+// operator made, so it is left exactly as it is, and the defaults hold in
+// memory only. Nothing was saved, so g_saveFailed stays as it is.
+void LeaveUnreadable(const std::string& path, const std::string& reason) {
+  std::memcpy(&g_settings, &g_defaultSettings, sizeof g_settings);
+  fw::ShowMessage("Cannot read " + path + "\n" + reason +
+                  "\nThe settings are back to their defaults; the file is left as it was");
 }
 
 }  // namespace
@@ -260,37 +361,61 @@ bool IsSafeMapName(std::string_view name) {
   return true;
 }
 
+void SetSettingsReader(SettingsReader reader) { g_reader = reader; }
+
 void LoadSettings() {
-  std::string path = SettingsPath();
-  std::FILE* f = OpenSettingsFile(path);
-  if (!f) {  // missing or not readable: the defaults, without a word
-    InstallDefaults();
-    return;
+  const std::string path = SettingsPath();
+  int fd = -1;
+  std::string reason;
+  switch (OpenSettingsFile(path, &fd, &reason)) {
+    case Opened::kMissing:
+      InstallDefaults();
+      return;
+    case Opened::kUnreadable:
+      LeaveUnreadable(path, reason);
+      return;
+    case Opened::kOpen:
+      break;
   }
   SettingsRecord stored;
-  std::size_t got = std::fread(&stored, 1, sizeof stored, f);
-  if (got < sizeof stored.dwMagic) {  // not even a version mark: a damaged file
-    std::fclose(f);
+  const ssize_t got = ReadSettingsAt(fd, &stored, sizeof stored, 0);
+  if (got < 0) {
+    reason = fw::ErrorText(errno);
+    close(fd);
+    LeaveUnreadable(path, reason);
+    return;
+  }
+  if (static_cast<std::size_t>(got) < sizeof stored.dwMagic) {  // not even a version mark: a damaged file
+    close(fd);
     InstallDefaults();
     return;
   }
   if (stored.dwMagic != SETTINGS_MAGIC) {
-    ReplaceOtherVersion(fileno(f), path);
-    std::fclose(f);
+    ReplaceOtherVersion(fd, path);
+    close(fd);
     return;
   }
   // A cut file gives the fields it holds whole; each of the others, a field
   // cut in the middle included, takes its default.
-  std::memcpy(&g_settings, &g_defaultSettings, sizeof g_settings);
-  std::memcpy(&g_settings, &stored, WholeFields(got));
-  MakeSound();
+  SettingsRecord loaded = g_defaultSettings;
+  std::memcpy(&loaded, &stored, WholeFields(static_cast<std::size_t>(got)));
+  MakeSound(loaded);
   // The count counts only the whole names the file holds; a cut name stays
-  // out of g_mapList, whose other slots keep what they held.
+  // out of g_mapList, whose other slots keep what they held. Nothing is
+  // taken before the whole file has been read.
   char names[MAX_MAPS][MAP_NAME_LEN];
-  std::size_t want = static_cast<std::size_t>(g_settings.nMapCount) * MAP_NAME_LEN;
-  int held = static_cast<int>(std::fread(names, 1, want, f) / MAP_NAME_LEN);
-  std::fclose(f);
-  if (g_settings.nMapCount > held) g_settings.nMapCount = held;
+  const std::size_t want = static_cast<std::size_t>(loaded.nMapCount) * MAP_NAME_LEN;
+  const ssize_t namesGot = ReadSettingsAt(fd, names, want, sizeof stored);
+  if (namesGot < 0) {
+    reason = fw::ErrorText(errno);
+    close(fd);
+    LeaveUnreadable(path, reason);
+    return;
+  }
+  close(fd);
+  const int held = static_cast<int>(static_cast<std::size_t>(namesGot) / MAP_NAME_LEN);
+  if (loaded.nMapCount > held) loaded.nMapCount = held;
+  g_settings = loaded;
   std::memcpy(g_mapList, names, static_cast<std::size_t>(g_settings.nMapCount) * MAP_NAME_LEN);
   KeepSafeMapNames();
 }

@@ -6,10 +6,12 @@
 // bytes each, little-endian, exactly as laid out below.
 //
 //   g_programDir = <working directory at start-up>;
-//   LoadSettings();          // or the defaults, installed and saved
+//   LoadSettings();          // a missing file: the defaults, installed and saved
 //   ... change g_settings ...
 //   SaveSettings();          // a failure is shown to the operator
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -113,31 +115,44 @@ extern int g_saveFailed;
 inline constexpr std::size_t SCRATCH_LEN = 1024;
 extern char g_scratch[SCRATCH_LEN];
 
-// Reads config.dmc into g_settings and g_mapList. A file that is missing,
-// cannot be read or is too short to hold the version mark gives the
-// defaults, saved at once without a message: a failure only sets
-// g_saveFailed, which the main dialog's start-up warning reads after the
-// first load. A file with another version mark is first kept beside it as
-// "<path>.bak" (or "<path>.2.bak", ... : an earlier copy is never
-// overwritten), then replaced by the defaults, and a message names both
-// files; when no copy can be made the file is left alone, the defaults hold
-// in memory only, and the message says so. A file cut short gives the fields
-// it holds whole, every other field (one cut in the middle too) its default,
-// whatever g_settings held before. The map count counts only the names the
-// file holds, and a stored name that is no safe map name is dropped: the
-// kept names close up in their order from slot 0.
+// Reads config.dmc into g_settings and g_mapList, at start-up.
+// A missing file (or a program directory that is no directory) and one too
+// short to hold the version mark give the defaults, saved at once without a
+// message: a failure only sets g_saveFailed, which the main dialog's
+// start-up warning reads after the first load. A file that is there but
+// cannot be read (no access, a directory, a pipe or device, a read that
+// fails at any byte) is left byte for byte as it is: the defaults hold in
+// memory only, g_saveFailed stays as it was, and a message says so:
+// "Cannot read <path>\n<reason>\nThe settings are back to their defaults;
+// the file is left as it was". A file with another version mark is first
+// kept beside it as "<path>.bak" (or "<path>.2.bak", ... : an earlier copy is
+// never overwritten, and one that holds the same bytes already is named
+// instead of making another), then replaced by the defaults, and a message
+// names both files. When no copy can be made, or the defaults cannot replace
+// the file (g_saveFailed is then set), the file is left as it was, the
+// defaults hold in memory only, and the message says so. A file cut short
+// gives the fields it holds whole, every other field (one cut in the middle
+// too) its default, whatever g_settings held before. The map count counts
+// only the names the file holds, and a stored name that is no safe map name
+// is dropped: the kept names close up in their order from slot 0.
 void LoadSettings();
 // Replaces config.dmc whole: the new contents go into a file beside it that
 // then takes its place, so a failure at any step leaves the old file as it
 // was. The new file keeps the old one's permissions; a config.dmc that is a
 // symbolic link stays one, and the file it names is replaced. Anything but
-// a regular file that may be written is left alone. True when written; on failure sets g_saveFailed, shows
+// a regular file that may be written is left alone, and so is a link of
+// another user. True when written; on failure sets g_saveFailed, shows
 // "Cannot save settings to <path>\n<reason>" and returns false.
 bool SaveSettings();
 // The defaults into g_settings (g_mapList keeps its names), then
 // SaveSettings; its result. When the save fails, g_settings is put back as it
 // was: a reset that cannot be saved changes nothing in memory either.
 bool ResetSettings();
+
+// For tests: the call that reads config.dmc, of pread's shape, so that a
+// read can fail at any byte; nullptr gives pread back.
+using SettingsReader = ssize_t (*)(int fd, void* buf, std::size_t size, off_t offset);
+void SetSettingsReader(SettingsReader reader);
 
 // True when name can stand as one token of the server script and fits a map
 // list slot: 1..31 bytes, none of them white space, '"', ';', a control byte

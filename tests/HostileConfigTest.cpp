@@ -5,17 +5,23 @@
 // is never written by a load, and one with another mark is kept beside it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
 #include "settings/Settings.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
@@ -40,6 +46,14 @@ bool LoadedRecordIsSound() {
             s.nMapCount <= MAX_MAPS;
   for (int i = 0; ok && i < s.nMapCount; ++i) ok = Terminated(g_mapList[i]);
   return ok;
+}
+
+// The names in a directory, sorted.
+std::vector<std::string> Listing(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // A valid 676-byte image (three maps) followed by 24 stray bytes: 700 bytes.
@@ -213,31 +227,141 @@ TEST_F(HostileConfig, HostileCountsAndUnterminatedFieldsAreBoundedAndTheFileKept
   }
 }
 
-// What sits at config.dmc need not be a file.
-//   config.dmc is       start-up outcome
-//   a directory         defaults in memory, save fails (flag set), directory kept
-//   a named pipe        the same, at once: nothing waits for a writer or reader
-TEST_F(HostileConfig, NoRegularFileAtConfigDmcGivesDefaultsAndAFailedSave) {
+// A reader for config.dmc that hands on pread's bytes up to byte g_failAt
+// and fails with g_failError from there; EINTR fails once, then the reads
+// go on.
+off_t g_failAt = 0;
+int g_failError = 0;
+bool g_failed = false;
+
+ssize_t FailingRead(int fd, void* buf, std::size_t size, off_t at) {
+  if (g_failError == EINTR && g_failed) return pread(fd, buf, size, at);
+  if (at >= g_failAt) {
+    g_failed = true;
+    errno = g_failError;
+    return -1;
+  }
+  return pread(fd, buf, std::min<std::size_t>(size, static_cast<std::size_t>(g_failAt - at)), at);
+}
+
+// What sits at config.dmc may be there and yet not be read: it may hold
+// every setting the operator made, so the start-up load leaves it as it is,
+// byte for byte; the defaults hold in memory only, the save flag stays
+// clear, the map names in memory stay, and one message says why. Only a
+// path where no file is gives the defaults, saved. Root acts as nobody
+// where a permission must hold.
+//   config.dmc is                        outcome
+//   a file of mode 0200                  left: Permission denied
+//   a directory                          left: Is a directory
+//   a named pipe                         left: Not a regular file (at once: nothing waits for a writer)
+//   a link to itself                     left: Too many levels of symbolic links
+//   a link to /proc/self/mem             left: Input/output error (its first read fails)
+//   a file whose read fails at byte 2    left: Input/output error (no damaged file to replace)
+//   ... at byte 300, in the record       left: Input/output error (no file cut short)
+//   ... at byte 620, in the names        left: Input/output error
+//   a file whose read is interrupted     loaded whole, no message
+//     at byte 300 (EINTR)
+//   below a regular file (not a dir)     missing: the defaults; their save fails and sets the flag
+TEST_F(HostileConfig, AConfigDmcThatCannotBeReadIsLeftAsItIs) {
+  enum class Outcome { kLeft, kLoaded, kMissing };
   struct Case {
     const char* what;
-    bool pipe;
-  } cases[] = {{"directory", false}, {"named pipe", true}};
+    Outcome outcome;
+    const char* reason;
+    off_t failAt;    // a read fails there (0: no failing reader)
+    int failError;
+  } cases[] = {
+      {"mode 0200", Outcome::kLeft, "Permission denied", 0, 0},
+      {"directory", Outcome::kLeft, "Is a directory", 0, 0},
+      {"named pipe", Outcome::kLeft, "Not a regular file", 0, 0},
+      {"link to itself", Outcome::kLeft, "Too many levels of symbolic links", 0, 0},
+      {"link to /proc/self/mem", Outcome::kLeft, "Input/output error", 0, 0},
+      {"read fails at byte 2", Outcome::kLeft, "Input/output error", 2, EIO},
+      {"read fails in the record", Outcome::kLeft, "Input/output error", 300, EIO},
+      {"read fails in the names", Outcome::kLeft, "Input/output error", 620, EIO},
+      {"read interrupted", Outcome::kLoaded, "", 300, EINTR},
+      {"below a regular file", Outcome::kMissing, "", 0, 0},
+  };
+  const std::string image = ValidImage();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     brix::test::ResetSettingsState(dir.path(), brix::test::SettingsStart::kZeroed);
-    const std::string path = dir.Path("config.dmc");
-    if (c.pipe)
+    const char earlier[4][MAP_NAME_LEN] = {"earlier0", "earlier1", "earlier2", "earlier3"};
+    std::memcpy(g_mapList, earlier, sizeof earlier);
+    std::string path = dir.Path("config.dmc");
+    const std::string what = c.what;
+    if (what == "directory") {
+      dir.Write("config.dmc/inside", "kept");
+    } else if (what == "named pipe") {
       ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    else
-      dir.MakeDir("config.dmc/inside");
+    } else if (what == "link to itself") {
+      ASSERT_EQ(symlink("config.dmc", path.c_str()), 0);
+    } else if (what == "link to /proc/self/mem") {
+      ASSERT_EQ(symlink("/proc/self/mem", path.c_str()), 0);
+    } else if (what == "below a regular file") {
+      g_programDir = brix::test::UnwritableDir(dir);
+      path = g_programDir + "/config.dmc";
+    } else {
+      dir.Write("config.dmc", image);
+    }
+    // What stands at the path, or on its way when it is below a file.
+    const std::string there = what == "below a regular file" ? dir.Path("not-a-dir") : path;
+    const std::vector<std::string> before = Listing(dir.path());
+    struct stat was;
+    ASSERT_EQ(lstat(there.c_str(), &was), 0);
+    const std::string bytes = S_ISREG(was.st_mode) ? ReadFile(there) : "";  // a pipe is never opened here
 
-    LoadSettings();
+    {
+      std::optional<brix::test::OrdinaryUser> user;
+      if (what == "mode 0200") {
+        ASSERT_EQ(chmod(path.c_str(), 0200), 0);
+        user.emplace(std::initializer_list<std::string>{dir.path()});
+        ASSERT_TRUE(user->ok()) << user->why();
+      }
+      g_failAt = c.failAt;
+      g_failError = c.failError;
+      g_failed = false;
+      if (c.failAt > 0) SetSettingsReader(&FailingRead);
+      LoadSettings();
+      SetSettingsReader(nullptr);
+    }
+    if (c.failAt > 0) {
+      EXPECT_TRUE(g_failed) << "the reader failed where it was told to";
+    }
+
+    struct stat is;
+    ASSERT_EQ(lstat(there.c_str(), &is), 0);
+    EXPECT_EQ(is.st_ino, was.st_ino);
+    EXPECT_EQ(is.st_mode & S_IFMT, was.st_mode & S_IFMT);
+    EXPECT_EQ(Listing(dir.path()), before) << "nothing made beside it";
+    if (S_ISREG(is.st_mode)) {
+      chmod(there.c_str(), 0600);
+      EXPECT_EQ(ReadFile(there), bytes) << "byte for byte as it was";
+    }
+    if (what == "directory") {
+      EXPECT_EQ(ReadFile(dir.Path("config.dmc/inside")), "kept");
+    }
+    if (c.outcome == Outcome::kLoaded) {
+      EXPECT_TRUE(boxes_.Boxes().empty());
+      EXPECT_STREQ(g_settings.szGameDir, "/srv/quake3");
+      ASSERT_EQ(g_settings.nMapCount, 3);
+      EXPECT_STREQ(g_mapList[2], "q3dm17");
+      EXPECT_EQ(g_saveFailed, 0);
+      continue;
+    }
     EXPECT_EQ(Bytes(&g_settings, sizeof g_settings), DefaultImage());
-    EXPECT_EQ(g_saveFailed, 1);
-    struct stat st;
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_TRUE(c.pipe ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode));
+    EXPECT_EQ(Bytes(g_mapList, sizeof earlier), Bytes(earlier, sizeof earlier)) << "the names in memory stay";
+    if (c.outcome == Outcome::kMissing) {
+      EXPECT_TRUE(boxes_.Boxes().empty());
+      EXPECT_EQ(g_saveFailed, 1);
+      continue;
+    }
+    EXPECT_EQ(g_saveFailed, 0) << "nothing was saved, nothing failed to be";
+    EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{"Cannot read " + path + "\n" + c.reason +
+                                                       "\nThe settings are back to their defaults; "
+                                                       "the file is left as it was"});
+    boxes_.Clear();
   }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/FileReplace.h"
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
 #include "settings/Settings.h"
@@ -47,6 +48,35 @@ std::vector<std::string> Listing(const std::string& dir) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+// Every file the writer makes while it is alive, with its mode as it was
+// made, before a byte went in.
+class CreatedFiles {
+ public:
+  struct Made {
+    std::string path;
+    mode_t mode;
+  };
+  CreatedFiles() {
+    made().clear();
+    fw::SetCreatedFileObserver(&Record);
+  }
+  ~CreatedFiles() { fw::SetCreatedFileObserver(nullptr); }
+  CreatedFiles(const CreatedFiles&) = delete;
+  CreatedFiles& operator=(const CreatedFiles&) = delete;
+
+  const std::vector<Made>& Files() const { return made(); }
+
+ private:
+  static std::vector<Made>& made() {
+    static std::vector<Made> files;
+    return files;
+  }
+  static void Record(const std::string& path) {
+    struct stat st;
+    made().push_back({path, stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : mode_t(07777)});
+  }
+};
 
 class SettingsFile : public ::testing::Test {
  protected:
@@ -286,14 +316,19 @@ TEST_F(SettingsFile, CutFileWritesTheDefaultsItLacksIntoTheScript) {
   }
 }
 
-// A file with another version mark is kept beside config.dmc under a name no
-// earlier copy holds, with the file's mode, before the defaults replace it;
-// one message names both files. At start-up and at a later load alike.
-//   config.dmc                         beside it before     copy in
-//   mark of 1.0, 64 maps, paths        nothing              config.dmc.bak
-//   mark of 1.0, a later load          config.dmc.bak       config.dmc.2.bak
-//   "PK\3\4" and 3 bytes               .bak, .2.bak         config.dmc.3.bak
-//   mark of 1.0                        .bak a dangling link config.dmc.2.bak (the link untouched)
+// A file with another version mark is kept beside config.dmc before the
+// defaults replace it: under a name no earlier copy holds, or under that of
+// an earlier copy that holds the same bytes already; one message names both
+// files. A new copy is open to its owner alone until it is complete, then it
+// takes the file's permission bits, whatever the umask. At start-up and at a
+// later load alike.
+//   config.dmc             mode  umask  beside it before              copy in
+//   1.0, 64 maps, paths    0644  022    nothing                       config.dmc.bak
+//   1.0, a later load      0600  022    config.dmc.bak                config.dmc.2.bak
+//   "PK\3\4" and 3 bytes   0640  077    .bak, .2.bak                  config.dmc.3.bak
+//   1.0                    0604  022    .bak a dangling link          config.dmc.2.bak (the link untouched)
+//   1.0                    0644  022    .bak other bytes, .3.bak the  config.dmc.3.bak, no new file
+//                                       same bytes (no .2.bak)
 TEST_F(SettingsFile, AnotherVersionIsKeptBesideBeforeTheDefaultsReplaceIt) {
   SettingsRecord old = g_defaultSettings;
   old.dwMagic = 0x3F800000;  // the float 1.0: bytes 00 00 80 3F
@@ -311,14 +346,20 @@ TEST_F(SettingsFile, AnotherVersionIsKeptBesideBeforeTheDefaultsReplaceIt) {
     const char* what;
     bool atStartUp;
     std::string bytes;
-    std::vector<std::string> before;  // names made beside config.dmc first ("@" + name: a dangling link)
+    mode_t mode;
+    mode_t umask;
+    // Names made beside config.dmc first: "@" + name a dangling link, "=" +
+    // name a copy of the same bytes, a plain name a file of other bytes.
+    std::vector<std::string> before;
     const char* copy;
   } cases[] = {
-      {"1.0 at start-up", true, oldImage, {}, "config.dmc.bak"},
-      {"1.0 later", false, oldImage, {"config.dmc.bak"}, "config.dmc.2.bak"},
-      {"foreign", true, std::string("PK\x03\x04xyz", 7), {"config.dmc.bak", "config.dmc.2.bak"},
+      {"1.0 at start-up", true, oldImage, 0644, 022, {}, "config.dmc.bak"},
+      {"1.0 later", false, oldImage, 0600, 022, {"config.dmc.bak"}, "config.dmc.2.bak"},
+      {"foreign", true, std::string("PK\x03\x04xyz", 7), 0640, 077, {"config.dmc.bak", "config.dmc.2.bak"},
        "config.dmc.3.bak"},
-      {"dangling link", true, oldImage, {"@config.dmc.bak"}, "config.dmc.2.bak"},
+      {"dangling link", true, oldImage, 0604, 022, {"@config.dmc.bak"}, "config.dmc.2.bak"},
+      {"same bytes kept before", true, oldImage, 0644, 022, {"config.dmc.bak", "=config.dmc.3.bak"},
+       "config.dmc.3.bak"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -326,16 +367,28 @@ TEST_F(SettingsFile, AnotherVersionIsKeptBesideBeforeTheDefaultsReplaceIt) {
     brix::test::ResetSettingsState(dir.path(), c.atStartUp ? brix::test::SettingsStart::kZeroed
                                                             : brix::test::SettingsStart::kDefaults);
     if (!c.atStartUp) fw::CopyText(g_settings.szHostName, "edited in memory");
+    bool reused = false;
     for (const auto& name : c.before) {
-      if (name[0] == '@')
+      if (name[0] == '@') {
         ASSERT_EQ(symlink("nowhere/x", dir.Path(name.substr(1)).c_str()), 0);
-      else
+      } else if (name[0] == '=') {
+        dir.Write(name.substr(1), c.bytes);
+        reused = true;
+      } else {
         dir.Write(name, "earlier copy " + name);
+      }
     }
     dir.Write("config.dmc", c.bytes);
-    ASSERT_EQ(chmod(dir.Path("config.dmc").c_str(), 0600), 0);
+    ASSERT_EQ(chmod(dir.Path("config.dmc").c_str(), c.mode), 0);
 
-    LoadSettings();
+    const mode_t oldMask = umask(c.umask);
+    std::vector<CreatedFiles::Made> created;
+    {
+      CreatedFiles observer;
+      LoadSettings();
+      created = observer.Files();
+    }
+    umask(oldMask);
     EXPECT_EQ(recorder_->Texts(), std::vector<std::string>{dir.Path("config.dmc") +
                                                            " has another version and was kept as " +
                                                            dir.Path(c.copy) +
@@ -344,13 +397,20 @@ TEST_F(SettingsFile, AnotherVersionIsKeptBesideBeforeTheDefaultsReplaceIt) {
     EXPECT_EQ(recorder_->Boxes()[0].icon, fw::kIconExclamation);
     recorder_->Clear();
     EXPECT_EQ(ReadFile(dir.Path(c.copy)), c.bytes) << "the old bytes, every one";
-    struct stat st;
-    ASSERT_EQ(stat(dir.Path(c.copy).c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u) << "no more open than the file it keeps";
+    for (const auto& made : created)
+      EXPECT_EQ(made.mode & 077, 0u) << made.path << " is open to others on its way";
+    const auto copyMade = std::count_if(created.begin(), created.end(),
+                                        [&](const CreatedFiles::Made& m) { return m.path == dir.Path(c.copy); });
+    EXPECT_EQ(copyMade, reused ? 0 : 1);
+    if (!reused) {
+      struct stat st;
+      ASSERT_EQ(stat(dir.Path(c.copy).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, c.mode) << "the file's permissions, not less the umask";
+    }
     for (const auto& name : c.before) {
       if (name[0] == '@') {
         EXPECT_FALSE(brix::test::FileExists(dir.Path("nowhere/x")));
-      } else {
+      } else if (name[0] != '=') {
         EXPECT_EQ(ReadFile(dir.Path(name)), "earlier copy " + name);
       }
     }
@@ -358,11 +418,72 @@ TEST_F(SettingsFile, AnotherVersionIsKeptBesideBeforeTheDefaultsReplaceIt) {
     EXPECT_EQ(ReadFile(dir.Path("config.dmc")), RecordBytes(g_defaultSettings));
     EXPECT_EQ(g_saveFailed, 0);
     std::vector<std::string> listing = Listing(dir.path());
-    EXPECT_EQ(listing.size(), c.before.size() + 2) << "config.dmc and the copy, nothing else";
+    EXPECT_EQ(listing.size(), c.before.size() + (reused ? 1 : 2)) << "config.dmc and the copy, nothing else";
 
     LoadSettings();  // the defaults now stand in config.dmc: no second copy
     EXPECT_TRUE(recorder_->Boxes().empty());
     EXPECT_EQ(Listing(dir.path()), listing);
+  }
+}
+
+// A file of another version that the defaults cannot replace is left as it
+// was, at this start and at the next alike: the defaults hold in memory, the
+// failed save sets the flag, and the copy made at the first start is the one
+// named at the next (no second copy of the same bytes). Where no copy can be
+// made at all, nothing is left beside it. Root acts as nobody.
+//   config.dmc                          message (twice)
+//   read-only (0444)                    kept as config.dmc.bak; could not replace it: Permission denied
+//   in a read-only directory (0555)     no copy could be made: Permission denied
+TEST_F(SettingsFile, AnotherVersionThatCannotBeReplacedIsLeftAndCopiedOnce) {
+  SettingsRecord old = g_defaultSettings;
+  old.dwMagic = 0x3F800000;
+  fw::CopyText(old.szRconPassword, "oldrcon");
+  const std::string bytes = RecordBytes(old);
+  struct Case {
+    const char* what;
+    mode_t fileMode;
+    mode_t dirMode;
+    const char* message;  // $ stands for config.dmc's path
+    int saveFailed;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"read-only file", 0444, 0755,
+       "$ has another version and was kept as $.bak\nThe defaults could not replace it: Permission denied\n"
+       "The file is left as it was; the defaults hold until the next start",
+       1, {"config.dmc", "config.dmc.bak"}},
+      {"read-only directory", 0644, 0555,
+       "$ has another version and no copy of it could be made\nPermission denied\n"
+       "The settings are back to their defaults; the file is left as it was",
+       0, {"config.dmc"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.Path("config.dmc");
+    dir.Write("config.dmc", bytes);
+    ASSERT_EQ(chmod(path.c_str(), c.fileMode), 0);
+    std::string message = c.message;
+    for (std::size_t at; (at = message.find('$')) != std::string::npos;) message.replace(at, 1, path);
+    {
+      brix::test::OrdinaryUser user({dir.path()});
+      ASSERT_TRUE(user.ok()) << user.why();
+      ASSERT_EQ(chmod(dir.path().c_str(), c.dirMode), 0);
+      for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        brix::test::ResetSettingsState(dir.path(), brix::test::SettingsStart::kZeroed);
+        LoadSettings();
+        EXPECT_EQ(recorder_->Texts(), std::vector<std::string>{message});
+        recorder_->Clear();
+        EXPECT_EQ(RecordBytes(g_settings), RecordBytes(g_defaultSettings));
+        EXPECT_EQ(g_saveFailed, c.saveFailed);
+        EXPECT_EQ(Listing(dir.path()), c.after);
+      }
+      chmod(dir.path().c_str(), 0755);
+    }
+    EXPECT_EQ(ReadFile(path), bytes) << "the file byte for byte as it was";
+    if (c.after.size() > 1) {
+      EXPECT_EQ(ReadFile(path + ".bak"), bytes);
+    }
   }
 }
 
@@ -465,6 +586,7 @@ TEST_F(SettingsFile, UnwritableDirectoryIsReportedAndKeepsMemory) {
 //   a link to itself                  Too many levels of symbolic links
 //   a file, the directory a file      Not a directory
 //   a file, writes stop at 100 bytes  File too large (the old 676 bytes stay whole)
+//   a link of another user (root)     Link of another user (root's file it names untouched)
 TEST_F(SettingsFile, FailedSaveIsReportedAndWritesNothing) {
   struct Case {
     const char* what;
@@ -475,15 +597,17 @@ TEST_F(SettingsFile, FailedSaveIsReportedAndWritesNothing) {
       {"link to itself", "Too many levels of symbolic links"},
       {"below a regular file", "Not a directory"},
       {"write stops part way", "File too large"},
+      {"link of another user", "Link of another user"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    const std::string what = c.what;
+    if (what == "link of another user" && geteuid() != 0) continue;  // only root gives a link away
     TempDir dir;
     brix::test::ResetSettingsState(dir.path());
     g_settings.nMapCount = 3;
     for (int i = 0; i < 3; ++i) std::snprintf(g_mapList[i], MAP_NAME_LEN, "q3dm%d", i + 1);
     std::string path = dir.Path("config.dmc");
-    const std::string what = c.what;
     if (what == "directory") {
       dir.Write("config.dmc/inside", "kept");
     } else if (what == "named pipe") {
@@ -493,6 +617,10 @@ TEST_F(SettingsFile, FailedSaveIsReportedAndWritesNothing) {
     } else if (what == "below a regular file") {
       g_programDir = brix::test::UnwritableDir(dir);
       path = g_programDir + "/config.dmc";
+    } else if (what == "link of another user") {
+      dir.Write("real/settings.bin", "root's own settings");
+      ASSERT_EQ(symlink("real/settings.bin", path.c_str()), 0);
+      ASSERT_EQ(lchown(path.c_str(), 65534, 65534), 0);
     } else {
       ASSERT_TRUE(SaveSettings());  // the old file: 676 bytes
     }
@@ -529,6 +657,11 @@ TEST_F(SettingsFile, FailedSaveIsReportedAndWritesNothing) {
     if (what == "write stops part way") {
       EXPECT_EQ(old.size(), 676u);
     }
+    if (what == "link of another user") {
+      EXPECT_EQ(ReadFile(dir.Path("real/settings.bin")), "root's own settings");
+      EXPECT_EQ(Listing(dir.Path("real")), std::vector<std::string>{"settings.bin"});
+      EXPECT_TRUE(std::filesystem::is_symlink(path));
+    }
     EXPECT_STREQ(g_settings.szHostName, "edited");
     recorder_->Clear();
   }
@@ -537,10 +670,12 @@ TEST_F(SettingsFile, FailedSaveIsReportedAndWritesNothing) {
 // A save writes a new file beside config.dmc and puts it in its place: the
 // old file's permissions carry over, a new file gets what a plain create
 // gives, and a config.dmc that is a symbolic link stays that link while the
-// file it names is replaced (a missing one is made).
+// file it names is replaced (a missing one is made). The new file is open
+// to its owner alone until it takes its final mode.
 //   config.dmc is                        after the save
 //   missing (umask 027)                  a file of mode 0640
 //   a file of mode 0604                  a file of mode 0604
+//   a file of mode 0600                  a file of mode 0600
 //   a link to real/settings.bin          the same link; real/settings.bin replaced, mode kept
 //   a link to a link to /abs/file        both links kept; the file replaced
 //   a link to a missing file             the same link; the file made
@@ -554,6 +689,7 @@ TEST_F(SettingsFile, SaveReplacesTheFileWholeKeepingItsModeAndLinks) {
   } cases[] = {
       {"missing", "", "config.dmc", false, 0640},
       {"file", "", "config.dmc", true, 0604},
+      {"private file", "", "config.dmc", true, 0600},
       {"relative link", "real/settings.bin", "real/settings.bin", true, 0600},
       {"link to a link", "second.lnk", "real/deep.bin", true, 0660},
       {"dangling link", "real/new.bin", "real/new.bin", false, 0640},
@@ -580,7 +716,15 @@ TEST_F(SettingsFile, SaveReplacesTheFileWholeKeepingItsModeAndLinks) {
     if (link.empty() && !c.fileBefore) after = {"config.dmc", "real"};
     fw::CopyText(g_settings.szHostName, "saved");
 
-    EXPECT_TRUE(SaveSettings());
+    std::vector<CreatedFiles::Made> created;
+    {
+      CreatedFiles observer;
+      EXPECT_TRUE(SaveSettings());
+      created = observer.Files();
+    }
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_TRUE(created[0].path.starts_with(file + ".")) << created[0].path << " beside " << file;
+    EXPECT_EQ(created[0].mode & 077, 0u) << "open to others on its way";
     EXPECT_EQ(ReadFile(file), RecordBytes(g_settings));
     struct stat st;
     ASSERT_EQ(lstat(file.c_str(), &st), 0);
