@@ -160,5 +160,9 @@ void SetSettingsReader(SettingsReader reader);
 // only such names are loaded from config.dmc or written into the rotation.
 bool IsSafeMapName(std::string_view name);
 
-// Writes vexmoor.bat and vexmoor.cfg under g_settings.szGameDir.
+// Writes vexmoor.bat and vexmoor.cfg under g_settings.szGameDir, each whole.
+// When the game directory or the script's directory (vexmoor or baseq3) is
+// missing, neither is written and a message names that directory; any other
+// failure is shown as "Cannot write <path>\n<reason>", and a failed
+// vexmoor.bat ends the writing.
 void WriteServerFiles();
