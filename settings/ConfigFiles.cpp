@@ -172,19 +172,19 @@ bool DirMissing(const std::string& dir) {
   return errno == ENOENT || errno == ENOTDIR;
 }
 
-// Replaces one server file with bytes. A file that cannot be written leaves
-// the old one as it was: a directory on the way that is missing (it can go
-// between the check and the write) is reported as missingDir says, anything
-// else by the path and the reason.
-bool Replace(const std::string& path, const std::string& bytes, const std::string& missingDir) {
+// Replaces one server file with bytes: 0, or the error number of a file
+// that cannot be written, which leaves the old one as it was. A directory on
+// the way that is missing (it can go between the check and the write) is
+// reported as missingDir says, anything else by the path and the reason.
+int Replace(const std::string& path, const std::string& bytes, const std::string& missingDir) {
   std::string reason;
   int error = 0;
-  if (fw::ReplaceFile(path, bytes, &reason, &error)) return true;
+  if (fw::ReplaceFile(path, bytes, &reason, &error)) return 0;
   if (error == ENOENT || error == ENOTDIR)
     fw::ShowMessage(missingDir);
   else
     fw::ShowMessage("Cannot write " + path + "\n" + reason);
-  return false;
+  return error != 0 ? error : EIO;
 }
 
 }  // namespace
@@ -219,6 +219,10 @@ void WriteServerFiles() {
     fw::ShowMessage("Cannot write " + cfgPath + "\n" + fw::ErrorText(error));
     return;
   }
-  if (!Replace(batPath, bat, noGameDir)) return;  // the script is not tried
+  // A launch file that cannot be written ends the writing, but for a name
+  // that is a link not followed (another user's): that name is left as it
+  // is and the script is still written.
+  const int batError = Replace(batPath, bat, noGameDir);
+  if (batError != 0 && batError != ELOOP) return;
   Replace(cfgPath, cfg, noScriptDir);
 }

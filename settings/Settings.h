@@ -164,5 +164,6 @@ bool IsSafeMapName(std::string_view name);
 // When the game directory or the script's directory (vexmoor or baseq3) is
 // missing, neither is written and a message names that directory; any other
 // failure is shown as "Cannot write <path>\n<reason>", and a failed
-// vexmoor.bat ends the writing.
+// vexmoor.bat ends the writing, but for a name that is another user's link:
+// it is left as it is ("Link of another user") and the script still written.
 void WriteServerFiles();

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -485,6 +487,55 @@ TEST_F(ServerFiles, FileThatCannotBeWrittenWholeKeepsTheOldOne) {
       EXPECT_EQ(bat.substr(0, 1 + game.size()), "\"" + game);
     }
     EXPECT_EQ(Tree(game), before) << "nothing left beside the files";
+  }
+}
+
+// A server file's name that another user left as a link is not written
+// through: it is named, what it points at stays as it was, and the other
+// file is still written. The operator's own link is followed.
+//   link in place of     owned by      message                                   written
+//   vexmoor.bat          another user  "Cannot write <bat>\nLink of another user" the script
+//   vexmoor/vexmoor.cfg  another user  "Cannot write <cfg>\nLink of another user" the launch file
+//   vexmoor.bat          the operator  none                                      both, the bat through the link
+TEST_F(ServerFiles, NoFileIsWrittenThroughAnotherUsersLink) {
+  if (geteuid() != 0) GTEST_SKIP() << "a link of another user takes root to make";
+  struct Case {
+    const char* name;
+    bool others;
+  } cases[] = {{"vexmoor.bat", true}, {"vexmoor/vexmoor.cfg", true}, {"vexmoor.bat", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.others ? " of another user" : " of the operator's"));
+    TempDir elsewhere;
+    const std::string target = elsewhere.Write("root.txt", "root's own");
+    std::filesystem::remove(dir_.Path("vexmoor.bat"));
+    std::filesystem::remove(dir_.Path("vexmoor/vexmoor.cfg"));
+    const std::string link = dir_.Path(c.name);
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    if (c.others) {
+      ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
+    }
+    g_settings.nGameType = GAME_MOD_CTF;
+    recorder_.Clear();
+    WriteServerFiles();
+
+    const std::string bat = "\"" + dir_.path() + "\\quake3.exe\" +set fs_game vexmoor +set dedicated 2 +exec vexmoor.cfg";
+    if (c.others) {
+      EXPECT_EQ(recorder_.Texts(), std::vector<std::string>{"Cannot write " + link + "\nLink of another user"});
+      EXPECT_EQ(ReadFile(target), "root's own");
+      struct stat st;
+      ASSERT_EQ(lstat(link.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode));
+      if (std::string(c.name) == "vexmoor.bat") {
+        EXPECT_NE(Cfg("vexmoor").find("sv_hostname"), std::string::npos);
+      } else {
+        EXPECT_EQ(Bat(), bat);
+      }
+    } else {
+      EXPECT_TRUE(recorder_.Texts().empty());
+      EXPECT_EQ(ReadFile(target), bat);
+      EXPECT_NE(Cfg("vexmoor").find("sv_hostname"), std::string::npos);
+    }
+    std::filesystem::remove(link);
   }
 }
 

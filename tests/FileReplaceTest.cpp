@@ -172,7 +172,7 @@ TEST(ReplaceFile, FollowsNoLinkOfAnotherUser) {
       EXPECT_EQ(ReadFile(target), "page");
     } else {
       EXPECT_EQ(reason, "Link of another user");
-      EXPECT_EQ(error, EPERM);
+      EXPECT_EQ(error, ELOOP);
       EXPECT_EQ(brix::test::FileExists(target), c.targetExists);
       if (c.targetExists) {
         EXPECT_EQ(ReadFile(target), "root's own");

@@ -75,7 +75,7 @@ bool FollowLinks(std::string path, std::string* target, struct stat* st, bool* e
     }
     // Another user's link could send the file anywhere that user chose,
     // into a file of ours that they cannot write themselves.
-    if (st->st_uid != self && st->st_uid != 0) return Fail(EPERM, reason, error, "Link of another user");
+    if (st->st_uid != self && st->st_uid != 0) return Fail(ELOOP, reason, error, "Link of another user");
     std::string link(static_cast<std::size_t>(st->st_size > 0 ? st->st_size : 0) + 256, '\0');
     ssize_t n = readlink(path.c_str(), link.data(), link.size());
     if (n < 0) return Fail(errno, reason, error);

@@ -44,7 +44,8 @@ namespace fw {
 // ENOTDIR for a directory on the way that is missing. Only a regular file
 // that the process may write is replaced: a directory ("Is a directory",
 // EISDIR), a pipe or a device ("Not a regular file", EINVAL) stays as it is,
-// and so does a link of another user ("Link of another user", EPERM).
+// and so does a link of another user ("Link of another user", ELOOP: the
+// number of a link that is not followed).
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* reason, int* error = nullptr);
 
 // Makes a new file at path, open for writing, that nobody but its owner can
