@@ -70,6 +70,12 @@ std::string SettingsPath() {
 // The call that reads config.dmc: pread, or a test's own.
 SettingsReader g_reader = nullptr;
 
+// The config.dmc that the last load found but could not read. It may hold
+// every setting the operator ever made, so no save replaces it: the
+// settings of the run can be saved once it is readable and the program
+// starts again, or once it is moved away.
+std::string g_leftUnread;
+
 // Reads size bytes of config.dmc from offset `at`, as many as the file
 // holds: the count, short only at the end of the file, or -1 with errno set
 // when a read fails, at its first byte or part way alike.
@@ -347,6 +353,7 @@ void ReplaceOtherVersion(int fd, const std::string& path) {
 // memory only. Nothing was saved, so g_saveFailed stays as it is.
 void LeaveUnreadable(const std::string& path, const std::string& reason) {
   std::memcpy(&g_settings, &g_defaultSettings, sizeof g_settings);
+  g_leftUnread = path;
   fw::ShowMessage("Cannot read " + path + "\n" + reason +
                   "\nThe settings are back to their defaults; the file is left as it was");
 }
@@ -365,6 +372,7 @@ void SetSettingsReader(SettingsReader reader) { g_reader = reader; }
 
 void LoadSettings() {
   const std::string path = SettingsPath();
+  g_leftUnread.clear();
   int fd = -1;
   std::string reason;
   switch (OpenSettingsFile(path, &fd, &reason)) {
@@ -423,7 +431,11 @@ void LoadSettings() {
 bool SaveSettings() {
   std::string path = SettingsPath();
   std::string reason;
-  if (WriteSettingsFile(path, &reason)) return true;
+  if (path == g_leftUnread) {
+    reason = "It could not be read and is left as it was";
+  } else if (WriteSettingsFile(path, &reason)) {
+    return true;
+  }
   g_saveFailed = 1;
   fw::ShowMessage("Cannot save settings to " + path + "\n" + reason);
   return false;

@@ -124,7 +124,7 @@ extern char g_scratch[SCRATCH_LEN];
 // fails at any byte) is left byte for byte as it is: the defaults hold in
 // memory only, g_saveFailed stays as it was, and a message says so:
 // "Cannot read <path>\n<reason>\nThe settings are back to their defaults;
-// the file is left as it was". A file with another version mark is first
+// the file is left as it was". No later save replaces that file. A file with another version mark is first
 // kept beside it as "<path>.bak" (or "<path>.2.bak", ... : an earlier copy is
 // never overwritten, and one that holds the same bytes already is named
 // instead of making another), then replaced by the defaults, and a message
@@ -141,7 +141,8 @@ void LoadSettings();
 // was. The new file keeps the old one's permissions; a config.dmc that is a
 // symbolic link stays one, and the file it names is replaced. Anything but
 // a regular file that may be written is left alone, and so is a link of
-// another user. True when written; on failure sets g_saveFailed, shows
+// another user, and a file that the last load could not read ("It could
+// not be read and is left as it was"). True when written; on failure sets g_saveFailed, shows
 // "Cannot save settings to <path>\n<reason>" and returns false.
 bool SaveSettings();
 // The defaults into g_settings (g_mapList keeps its names), then

@@ -362,6 +362,20 @@ TEST_F(HostileConfig, AConfigDmcThatCannotBeReadIsLeftAsItIs) {
                                                        "\nThe settings are back to their defaults; "
                                                        "the file is left as it was"});
     boxes_.Clear();
+
+    // Nor does a later save of the run replace it (root could write it).
+    fw::CopyText(g_settings.szHostName, "typed later");
+    EXPECT_FALSE(SaveSettings());
+    EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{"Cannot save settings to " + path +
+                                                       "\nIt could not be read and is left as it was"});
+    EXPECT_EQ(g_saveFailed, 1);
+    ASSERT_EQ(lstat(there.c_str(), &is), 0);
+    EXPECT_EQ(is.st_ino, was.st_ino);
+    if (S_ISREG(is.st_mode)) {
+      EXPECT_EQ(ReadFile(there), bytes) << "byte for byte as it was";
+    }
+    EXPECT_EQ(Listing(dir.path()), before) << "nothing made beside it";
+    boxes_.Clear();
   }
 }
 
