@@ -70,11 +70,13 @@ std::string SettingsPath() {
 // The call that reads config.dmc: pread, or a test's own.
 SettingsReader g_reader = nullptr;
 
-// The config.dmc that the last load found but could not read. It may hold
-// every setting the operator ever made, so no save replaces it: the
-// settings of the run can be saved once it is readable and the program
-// starts again, or once it is moved away.
-std::string g_leftUnread;
+// The config.dmc that the last load left as it was, with why no save of
+// the run may replace it: it could not be read, or it holds another version
+// of which no copy could be kept. It may hold every setting the operator
+// ever made; the settings of the run can be saved once it is moved away, or
+// at a later start that can read it (or keep its copy).
+std::string g_leftAlone;
+std::string g_leftAloneWhy;
 
 // Reads size bytes of config.dmc from offset `at`, as many as the file
 // holds: the count, short only at the end of the file, or -1 with errno set
@@ -336,6 +338,8 @@ void ReplaceOtherVersion(int fd, const std::string& path) {
   if (!FindSameCopy(fd, path, &copy) && !KeepCopy(fd, path, &copy, &reason)) {
     fw::ShowMessage(path + " has another version and no copy of it could be made\n" + reason +
                     "\nThe settings are back to their defaults; the file is left as it was");
+    g_leftAlone = path;
+    g_leftAloneWhy = "It has another version and no copy of it could be made: it is left as it was";
     return;
   }
   if (WriteSettingsFile(path, &reason)) {
@@ -353,7 +357,8 @@ void ReplaceOtherVersion(int fd, const std::string& path) {
 // memory only. Nothing was saved, so g_saveFailed stays as it is.
 void LeaveUnreadable(const std::string& path, const std::string& reason) {
   std::memcpy(&g_settings, &g_defaultSettings, sizeof g_settings);
-  g_leftUnread = path;
+  g_leftAlone = path;
+  g_leftAloneWhy = "It could not be read and is left as it was";
   fw::ShowMessage("Cannot read " + path + "\n" + reason +
                   "\nThe settings are back to their defaults; the file is left as it was");
 }
@@ -372,7 +377,7 @@ void SetSettingsReader(SettingsReader reader) { g_reader = reader; }
 
 void LoadSettings() {
   const std::string path = SettingsPath();
-  g_leftUnread.clear();
+  g_leftAlone.clear();
   int fd = -1;
   std::string reason;
   switch (OpenSettingsFile(path, &fd, &reason)) {
@@ -431,8 +436,8 @@ void LoadSettings() {
 bool SaveSettings() {
   std::string path = SettingsPath();
   std::string reason;
-  if (path == g_leftUnread) {
-    reason = "It could not be read and is left as it was";
+  if (path == g_leftAlone) {
+    reason = g_leftAloneWhy;
   } else if (WriteSettingsFile(path, &reason)) {
     return true;
   }

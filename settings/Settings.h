@@ -130,7 +130,8 @@ extern char g_scratch[SCRATCH_LEN];
 // instead of making another), then replaced by the defaults, and a message
 // names both files. When no copy can be made, or the defaults cannot replace
 // the file (g_saveFailed is then set), the file is left as it was, the
-// defaults hold in memory only, and the message says so. A file cut short
+// defaults hold in memory only, and the message says so; where no copy
+// could be made, no later save of the run replaces the file either. A file cut short
 // gives the fields it holds whole, every other field (one cut in the middle
 // too) its default, whatever g_settings held before. The map count counts
 // only the names the file holds, and a stored name that is no safe map name
@@ -141,8 +142,9 @@ void LoadSettings();
 // was. The new file keeps the old one's permissions; a config.dmc that is a
 // symbolic link stays one, and the file it names is replaced. Anything but
 // a regular file that may be written is left alone, and so is a link of
-// another user, and a file that the last load could not read ("It could
-// not be read and is left as it was"). True when written; on failure sets g_saveFailed, shows
+// another user, and a file that the last load left as it was because it
+// could not be read ("It could not be read and is left as it was") or kept
+// no copy of its other version. True when written; on failure sets g_saveFailed, shows
 // "Cannot save settings to <path>\n<reason>" and returns false.
 bool SaveSettings();
 // The defaults into g_settings (g_mapList keeps its names), then

@@ -509,6 +509,18 @@ TEST_F(SettingsFile, AnotherVersionThatCannotBeCopiedIsLeftAlone) {
   EXPECT_EQ(FileBytes(), bytes);
   EXPECT_EQ(Listing(dir_.path()), before) << "no copy left behind";
   EXPECT_EQ(g_saveFailed, 0);
+
+  // A later save of the run does not replace it either: nothing else holds
+  // its bytes.
+  EXPECT_FALSE(SaveSettings());
+  EXPECT_EQ(recorder_->Texts(),
+            std::vector<std::string>{"Cannot save settings to " + FilePath() +
+                                     "\nIt has another version and no copy of it could be made: "
+                                     "it is left as it was"});
+  recorder_->Clear();
+  EXPECT_EQ(FileBytes(), bytes);
+  EXPECT_EQ(Listing(dir_.path()), before);
+  EXPECT_EQ(g_saveFailed, 1);
 }
 
 TEST_F(SettingsFile, UnsoundRecordIsMadeSound) {
