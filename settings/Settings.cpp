@@ -8,7 +8,11 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "framework/core/FileReplace.h"
 #include "framework/core/MessageBox.h"
@@ -78,21 +82,24 @@ SettingsReader g_reader = nullptr;
 std::string g_leftAlone;
 std::string g_leftAloneWhy;
 
-// Reads size bytes of config.dmc from offset `at`, as many as the file
-// holds: the count, short only at the end of the file, or -1 with errno set
-// when a read fails, at its first byte or part way alike.
-ssize_t ReadSettingsAt(int fd, void* buf, std::size_t size, off_t at) {
+// Reads size bytes of the file open at fd from offset `at` through read, as
+// many as the file holds: the count, short only at the end of the file, or
+// -1 with errno set when a read fails, at its first byte or part way alike.
+ssize_t ReadAllAt(SettingsReader read, int fd, void* buf, std::size_t size, off_t at) {
   std::size_t done = 0;
   while (done < size) {
-    char* into = static_cast<char*>(buf) + done;
-    const off_t from = at + static_cast<off_t>(done);
-    ssize_t n = g_reader ? g_reader(fd, into, size - done, from) : pread(fd, into, size - done, from);
+    ssize_t n = read(fd, static_cast<char*>(buf) + done, size - done, at + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return -1;
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
   return static_cast<ssize_t>(done);
+}
+
+// The same, for config.dmc itself: through a test's reader where one is set.
+ssize_t ReadSettingsAt(int fd, void* buf, std::size_t size, off_t at) {
+  return ReadAllAt(g_reader ? g_reader : &pread, fd, buf, size, at);
 }
 
 enum class Opened { kOpen, kMissing, kUnreadable };
@@ -242,16 +249,9 @@ bool SameBytes(int fd, off_t size, const std::string& other) {
   char mine[8192], theirs[8192];
   for (off_t at = 0; same && at < size;) {
     const std::size_t want = static_cast<std::size_t>(std::min<off_t>(size - at, sizeof mine));
-    ssize_t n = ReadSettingsAt(fd, mine, want, at);
-    same = n == static_cast<ssize_t>(want);
-    std::size_t got = 0;
-    while (same && got < want) {
-      ssize_t m = pread(copy, theirs + got, want - got, at + static_cast<off_t>(got));
-      if (m < 0 && errno == EINTR) continue;
-      same = m > 0;
-      if (same) got += static_cast<std::size_t>(m);
-    }
-    same = same && std::memcmp(mine, theirs, want) == 0;
+    same = ReadSettingsAt(fd, mine, want, at) == static_cast<ssize_t>(want) &&
+           ReadAllAt(&pread, copy, theirs, want, at) == static_cast<ssize_t>(want) &&
+           std::memcmp(mine, theirs, want) == 0;
     at += static_cast<off_t>(want);
   }
   close(copy);
@@ -264,13 +264,38 @@ std::string CopyName(const std::string& path, int n) {
 }
 constexpr int kMaxCopies = 999;
 
+// The n for which `name` is the file name of CopyName(<dir>/base, n); 0
+// when it is no copy's name.
+int CopyNumber(std::string_view base, std::string_view name) {
+  if (!name.starts_with(base) || !name.ends_with(".bak")) return 0;
+  name = name.substr(base.size(), name.size() - base.size() - 4);
+  if (name.empty()) return 1;
+  if (name.size() < 2 || name.size() > 4 || name[0] != '.' || name[1] == '0') return 0;
+  int n = 0;
+  for (char c : name.substr(1)) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 2 && n <= kMaxCopies ? n : 0;
+}
+
 // An earlier copy of the file open at `fd` beside path that holds exactly
-// its bytes: a file that could not be replaced is found again at the next
-// start, and the copy made then still stands for it.
+// its bytes, the lowest-numbered: a file that could not be replaced is
+// found again at the next start, and the copy made then still stands for
+// it. The directory is listed once; only the copies' names are opened.
 bool FindSameCopy(int fd, const std::string& path, std::string* copyPath) {
   struct stat st;
   if (fstat(fd, &st) != 0) return false;
-  for (int n = 1; n <= kMaxCopies; ++n) {
+  const std::filesystem::path file(path);
+  const std::string base = file.filename().string();
+  std::vector<int> numbers;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(file.has_parent_path() ? file.parent_path() : ".", ec), end;
+       !ec && it != end; it.increment(ec)) {
+    if (int n = CopyNumber(base, it->path().filename().string())) numbers.push_back(n);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  for (int n : numbers) {
     std::string name = CopyName(path, n);
     if (SameBytes(fd, st.st_size, name)) {
       *copyPath = std::move(name);
