@@ -289,22 +289,9 @@ TEST_F(HostileConfig, AConfigDmcThatCannotBeReadIsLeftAsItIs) {
     brix::test::ResetSettingsState(dir.path(), brix::test::SettingsStart::kZeroed);
     const char earlier[4][MAP_NAME_LEN] = {"earlier0", "earlier1", "earlier2", "earlier3"};
     std::memcpy(g_mapList, earlier, sizeof earlier);
-    std::string path = dir.Path("config.dmc");
     const std::string what = c.what;
-    if (what == "directory") {
-      dir.Write("config.dmc/inside", "kept");
-    } else if (what == "named pipe") {
-      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    } else if (what == "link to itself") {
-      ASSERT_EQ(symlink("config.dmc", path.c_str()), 0);
-    } else if (what == "link to /proc/self/mem") {
-      ASSERT_EQ(symlink("/proc/self/mem", path.c_str()), 0);
-    } else if (what == "below a regular file") {
-      g_programDir = brix::test::UnwritableDir(dir);
-      path = g_programDir + "/config.dmc";
-    } else {
-      dir.Write("config.dmc", image);
-    }
+    std::string path = brix::test::PutInPlaceOfConfig(dir, what);
+    if (path.empty()) path = dir.Write("config.dmc", image);
     // What stands at the path, or on its way when it is below a file.
     const std::string there = what == "below a regular file" ? dir.Path("not-a-dir") : path;
     const std::vector<std::string> before = Listing(dir.path());

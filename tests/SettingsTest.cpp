@@ -619,22 +619,16 @@ TEST_F(SettingsFile, FailedSaveIsReportedAndWritesNothing) {
     brix::test::ResetSettingsState(dir.path());
     g_settings.nMapCount = 3;
     for (int i = 0; i < 3; ++i) std::snprintf(g_mapList[i], MAP_NAME_LEN, "q3dm%d", i + 1);
-    std::string path = dir.Path("config.dmc");
-    if (what == "directory") {
-      dir.Write("config.dmc/inside", "kept");
-    } else if (what == "named pipe") {
-      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    } else if (what == "link to itself") {
-      ASSERT_EQ(symlink("config.dmc", path.c_str()), 0);
-    } else if (what == "below a regular file") {
-      g_programDir = brix::test::UnwritableDir(dir);
-      path = g_programDir + "/config.dmc";
-    } else if (what == "link of another user") {
-      dir.Write("real/settings.bin", "root's own settings");
-      ASSERT_EQ(symlink("real/settings.bin", path.c_str()), 0);
-      ASSERT_EQ(lchown(path.c_str(), 65534, 65534), 0);
-    } else {
-      ASSERT_TRUE(SaveSettings());  // the old file: 676 bytes
+    std::string path = brix::test::PutInPlaceOfConfig(dir, what);
+    if (path.empty()) {  // a file stands there
+      path = dir.Path("config.dmc");
+      if (what == "link of another user") {
+        dir.Write("real/settings.bin", "root's own settings");
+        ASSERT_EQ(symlink("real/settings.bin", path.c_str()), 0);
+        ASSERT_EQ(lchown(path.c_str(), 65534, 65534), 0);
+      } else {
+        ASSERT_TRUE(SaveSettings());  // the old file: 676 bytes
+      }
     }
     std::error_code ec;
     const bool regular = std::filesystem::is_regular_file(dir.Path("config.dmc"), ec);
