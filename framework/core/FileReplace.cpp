@@ -12,6 +12,7 @@
 #include <random>
 #include <utility>
 
+#include "framework/core/NameResolver.h"
 #include "framework/core/Text.h"
 
 namespace fw {
@@ -54,49 +55,17 @@ bool Fail(int number, std::string* reason, int* error, const char* words = nullp
   return false;
 }
 
-// The file a path finally names once every symbolic link on its last part
-// is followed (it need not exist). A relative link is taken from the
-// directory of the link. Only links of the running user or of root are
-// followed. On failure *reason and *error say why.
-bool FollowLinks(std::string path, std::string* target, struct stat* st, bool* exists, std::string* reason,
-                 int* error) {
-  const uid_t self = geteuid();
-  for (int hops = 0; hops < 40; ++hops) {
-    if (lstat(path.c_str(), st) != 0) {
-      if (errno != ENOENT) return Fail(errno, reason, error);
-      *target = path;
-      *exists = false;
-      return true;
-    }
-    if (!S_ISLNK(st->st_mode)) {
-      *target = path;
-      *exists = true;
-      return true;
-    }
-    // Another user's link could send the file anywhere that user chose,
-    // into a file of ours that they cannot write themselves.
-    if (st->st_uid != self && st->st_uid != 0) return Fail(ELOOP, reason, error, "Link of another user");
-    std::string link(static_cast<std::size_t>(st->st_size > 0 ? st->st_size : 0) + 256, '\0');
-    ssize_t n = readlink(path.c_str(), link.data(), link.size());
-    if (n < 0) return Fail(errno, reason, error);
-    if (static_cast<std::size_t>(n) >= link.size()) return Fail(ENAMETOOLONG, reason, error);  // grew since the lstat
-    link.resize(static_cast<std::size_t>(n));
-    std::size_t slash = path.rfind('/');
-    path = link.starts_with('/') || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
-  }
-  return Fail(ELOOP, reason, error);
-}
-
-// A new file "<target>.XXXXXX", made by CreatePrivateFile.
-int CreateBeside(const std::string& target, std::string* tempPath) {
+// A new file "<name>.XXXXXX" in the directory open at dir, made by
+// CreatePrivateFileAt; *tempName gets its name.
+int CreateBeside(int dir, const std::string& name, const std::string& shownPrefix, std::string* tempName) {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   thread_local std::minstd_rand random(std::random_device{}());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = target + '.';
-    for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-    int fd = CreatePrivateFile(name);
+    std::string temp = name + '.';
+    for (int i = 0; i < 6; ++i) temp += kLetters[random() % (sizeof kLetters - 1)];
+    int fd = CreatePrivateFileAt(dir, temp, shownPrefix + temp);
     if (fd >= 0) {
-      *tempPath = std::move(name);
+      *tempName = std::move(temp);
       return fd;
     }
     if (errno != EEXIST) return -1;
@@ -128,29 +97,40 @@ bool CloseKeepingError(int fd, bool ok) {
 }
 
 // The directory's own record of a rename reaches the disk.
-void SyncDirectoryOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncDirectory(int dir) {
+  int fd = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);
   close(fd);
 }
 
-// The existing file, overwritten: its inode, links, owner and mode stay.
-// The room is taken first, so that a full file system or a size limit fails
-// before the old contents are touched. The target is no link (FollowLinks
-// followed them all); one put there since is not followed.
-bool WriteInPlace(const std::string& target, std::string_view bytes, std::string* reason, int* error) {
-  int fd = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return Fail(errno, reason, error);
-  bool ok = true;
-  if (!bytes.empty() && fallocate(fd, 0, 0, static_cast<off_t>(bytes.size())) != 0 && errno != EOPNOTSUPP &&
-      errno != ENOSYS && errno != EINVAL)
-    ok = false;
-  ok = ok && WriteAllAt(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
-  if (!CloseKeepingError(fd, ok)) return Fail(errno, reason, error);
-  return true;
+// The existing file, opened to be overwritten in place: its inode, links,
+// owner and mode stay. The room is taken at once, so that a full file system
+// or a size limit fails before the old contents are touched. It must still
+// be the file that was looked at (same device and inode); a link or
+// anything else put there since is not opened.
+int OpenInPlace(int dir, const std::string& name, const struct stat& looked, std::size_t size) {
+  int fd;
+  do {
+    fd = openat(dir, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st;
+  int error = 0;
+  if (fstat(fd, &st) != 0) {
+    error = errno;
+  } else if (st.st_dev != looked.st_dev || st.st_ino != looked.st_ino || !S_ISREG(st.st_mode)) {
+    error = EAGAIN;  // traded since the look-up
+  } else if (size != 0 && fallocate(fd, 0, 0, static_cast<off_t>(size)) != 0 && errno != EOPNOTSUPP &&
+             errno != ENOSYS && errno != EINVAL) {
+    error = errno;
+  }
+  if (error != 0) {
+    close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
 }
 
 // Why a new file beside the target cannot stand in for it: the directory
@@ -161,12 +141,17 @@ bool DirectoryTakesNoNewFile(int error) {
 
 }  // namespace
 
-int CreatePrivateFile(const std::string& path) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+int CreatePrivateFile(const std::string& path) { return CreatePrivateFileAt(AT_FDCWD, path, path); }
+
+int CreatePrivateFileAt(int dir, const std::string& name, const std::string& shownPath) {
+  int fd;
+  do {
+    fd = openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  } while (fd < 0 && errno == EINTR);
   if (fd >= 0) {
     if (auto observer = g_createdObserver.load()) {
       const int saved = errno;
-      observer(path);
+      observer(shownPath);
       errno = saved;
     }
   }
@@ -175,50 +160,128 @@ int CreatePrivateFile(const std::string& path) {
 
 void SetCreatedFileObserver(void (*observer)(const std::string& path)) { g_createdObserver.store(observer); }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* reason, int* error) {
-  std::string target;
-  struct stat st;
-  bool exists = false;
-  if (!FollowLinks(path, &target, &st, &exists, reason, error)) return false;
+FileReplacement::~FileReplacement() { Discard(); }
+
+void FileReplacement::Discard() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (dir_ >= 0) {
+    if (!temp_.empty()) unlinkat(dir_, temp_.c_str(), 0);
+    close(dir_);
+  }
+  dir_ = -1;
+  name_.clear();
+  temp_.clear();
+  bytes_.clear();
+}
+
+bool FileReplacement::Prepare(const std::string& path, std::string_view bytes, std::string* reason, int* error) {
+  Discard();
+  ResolvedName where;
+  if (!ResolveName(path, &where, reason, error)) return false;
+  const struct stat& st = where.stat();
+  const bool exists = where.exists();
+  const int dir = where.dir();
+  // The directory's path up to the name, as the observer names the files
+  // made in it.
+  const std::string shownPrefix = where.path().size() > where.name().size()
+                                   ? where.path().substr(0, where.path().size() - where.name().size())
+                                   : std::string();
+  // A name of another user's directory that is a second name of a file that
+  // user does not own may have been left there to reach that file: it gets a
+  // new file of its own, and the file's other names keep what they held.
+  const bool strangersName = exists && st.st_nlink > 1 && !IsTrustedOwner(where.dirOwner()) &&
+                             st.st_uid != where.dirOwner();
+  bool inPlace = false;
   if (exists) {
     if (S_ISDIR(st.st_mode)) return Fail(EISDIR, reason, error);
     if (!S_ISREG(st.st_mode)) return Fail(EINVAL, reason, error, "Not a regular file");
     // A file its owner made read-only is not replaced either, as it could
     // not be written in place.
-    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Fail(errno, reason, error);
+    if (faccessat(dir, where.name().c_str(), W_OK, AT_EACCESS) != 0)
+      return Fail(errno, reason, error);
     // Another name of the same file would keep the old contents.
-    if (st.st_nlink > 1) return WriteInPlace(target, bytes, reason, error);
+    inPlace = st.st_nlink > 1 && !strangersName;
   }
 
-  std::string tempPath;
-  int fd = CreateBeside(target, &tempPath);
-  if (fd < 0) {
-    if (exists && DirectoryTakesNoNewFile(errno)) return WriteInPlace(target, bytes, reason, error);
-    return Fail(errno, reason, error);
-  }
-  if (exists) {
-    struct stat made;
-    const bool sameOwner = fstat(fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid;
-    if (!sameOwner && fchown(fd, st.st_uid, st.st_gid) != 0) {
-      // An owner the process cannot give: the file stays its owner's.
-      close(fd);
-      unlink(tempPath.c_str());
-      return WriteInPlace(target, bytes, reason, error);
+  std::string temp;
+  int fd = -1;
+  if (!inPlace) {
+    fd = CreateBeside(dir, where.name(), shownPrefix, &temp);
+    if (fd < 0) {
+      if (!exists || strangersName || !DirectoryTakesNoNewFile(errno)) return Fail(errno, reason, error);
+      inPlace = true;
     }
   }
-  // The final mode once the owner is right (a change of owner also clears
-  // the set-id bits, so the mode comes after it).
-  const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-  bool ok = fchmod(fd, mode) == 0 && WriteAllAt(fd, bytes) && fsync(fd) == 0;
-  ok = CloseKeepingError(fd, ok);
-  ok = ok && rename(tempPath.c_str(), target.c_str()) == 0;
-  if (!ok) {
+  if (!inPlace && exists) {
+    struct stat made;
+    const bool sameOwner = fstat(fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid;
+    if (!sameOwner && fchown(fd, st.st_uid, st.st_gid) != 0 && !strangersName) {
+      // An owner the process cannot give: the file stays its owner's.
+      close(fd);
+      unlinkat(dir, temp.c_str(), 0);
+      temp.clear();
+      inPlace = true;
+    }
+  }
+  if (inPlace) {
+    fd = OpenInPlace(dir, where.name(), st, bytes.size());
+    if (fd < 0) return Fail(errno, reason, error);
+    bytes_.assign(bytes);
+  } else {
+    // The final mode once the owner is right (a change of owner also clears
+    // the set-id bits, so the mode comes after it). A stranger's name whose
+    // owner could not be given keeps no bits for others.
+    mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+    struct stat made;
+    if (strangersName && (fstat(fd, &made) != 0 || made.st_uid != st.st_uid)) mode &= 0700;
+    bool ok = fchmod(fd, mode) == 0 && WriteAllAt(fd, bytes) && fsync(fd) == 0;
+    ok = CloseKeepingError(fd, ok);
+    fd = -1;
+    if (!ok) {
+      const int number = errno;
+      unlinkat(dir, temp.c_str(), 0);
+      return Fail(number, reason, error);
+    }
+  }
+  // Held until Commit or Discard.
+  dir_ = dup(dir);
+  if (dir_ < 0) {
     const int number = errno;
-    unlink(tempPath.c_str());
+    if (fd >= 0) close(fd);
+    if (!temp.empty()) unlinkat(dir, temp.c_str(), 0);
+    bytes_.clear();
     return Fail(number, reason, error);
   }
-  SyncDirectoryOf(target);
+  fd_ = fd;
+  name_ = where.name();
+  temp_ = std::move(temp);
   return true;
+}
+
+bool FileReplacement::Commit(std::string* reason, int* error) {
+  if (dir_ < 0) return Fail(EINVAL, reason, error);
+  bool ok;
+  if (temp_.empty()) {
+    ok = WriteAllAt(fd_, bytes_) && ftruncate(fd_, static_cast<off_t>(bytes_.size())) == 0 && fsync(fd_) == 0;
+    ok = CloseKeepingError(fd_, ok);
+    fd_ = -1;
+  } else {
+    ok = renameat(dir_, temp_.c_str(), dir_, name_.c_str()) == 0;
+    if (ok) {
+      temp_.clear();
+      SyncDirectory(dir_);
+    }
+  }
+  const int number = errno;
+  Discard();
+  if (!ok) return Fail(number, reason, error);
+  return true;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* reason, int* error) {
+  FileReplacement replacement;
+  return replacement.Prepare(path, bytes, reason, error) && replacement.Commit(reason, error);
 }
 
 }  // namespace fw

@@ -1,26 +1,33 @@
 // Writing a file whole: every file the program writes (config.dmc, the
 // server files, the statistics pages) goes out through ReplaceFile.
 //
-// The new contents go into a new file beside the old one, are synced, and
-// that file is renamed over the old one; then the directory is synced. A
-// failure at any step leaves the old file as it was and nothing beside it.
-// The new file keeps the old one's mode, and its owner and group; a path
-// that is a symbolic link stays that link, and the file it names is
+// The path is resolved by fw::ResolveName (NameResolver.h): a symbolic
+// link on any part of it is followed only when it belongs to the user
+// running the program or to root; a name that another user left as a link
+// is refused ("Link of another user") and whatever it points at stays as it
+// is. The new contents go into a new file made in the directory the name
+// resolved to, beside the old file, are synced, and that file is renamed
+// over the old one, relative to that same directory; then the directory is
+// synced. A failure at any step leaves the old file as it was and nothing
+// beside it. The new file keeps the old one's mode, and its owner and group;
+// a path that is a symbolic link stays that link, and the file it names is
 // replaced (a missing one is made, as a plain create makes it).
 //
 // No file is open to others on its way: every file made here is created
 // with access for its owner alone, given its owner and group, and only then
 // its final mode (the old file's, or a plain create's: 0666 less the umask).
-// A symbolic link is followed only when it belongs to the user running the
-// program or to root: a name that another user left as a link is refused
-// ("Link of another user") and whatever it points at stays as it is.
 //
 // Where a new file could not keep the file as it was, the file is written in
 // place: a file with other hard links (they keep naming it), an owner or
 // group the process cannot give, or a directory that takes no new file. The
 // room for the new contents is taken before any byte is overwritten where
 // the file system allows it, so a full disk or a file-size limit still
-// leaves the old contents. Every failure is reported.
+// leaves the old contents. One exception: a second name, in a directory of
+// another user (not the running user, not root), of a file that user does
+// not own may have been left there to reach that file; it is replaced by a
+// new file, and the file's other names keep what they held (where its owner
+// cannot be given, the new file keeps no bits for group and others). Every
+// failure is reported.
 //
 // A write past the process's file-size limit fails with "File too large"
 // like any other write: loading this unit makes the process ignore the
@@ -38,7 +45,9 @@
 
 namespace fw {
 
-// Replaces the file at path with bytes. True when written; on failure
+// Replaces the file at path with bytes (Prepare, then Commit, of a
+// FileReplacement). The path is resolved by fw::ResolveName: a link of
+// another user on any part of it is refused. True when written; on failure
 // *reason says why, as the operator reads it ("No space left on device"),
 // and *error (when given) holds the error number behind it: ENOENT or
 // ENOTDIR for a directory on the way that is missing. Only a regular file
@@ -53,6 +62,45 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* r
 // -1 with errno set. The caller gives it its final mode (fchmod) once it is
 // complete.
 int CreatePrivateFile(const std::string& path);
+// The same, as name in the directory open at dir (a ResolvedName's dir());
+// shownPath is the path the observer is given.
+int CreatePrivateFileAt(int dir, const std::string& name, const std::string& shownPath);
+
+// A file replaced in two steps, so that files that belong together change
+// together: Prepare makes and writes the new file beside its target (or,
+// where it is to be written in place, opens the target and takes the room),
+// and touches nothing the target holds; Commit puts it in the target's
+// place. A replacement neither committed nor prepared again is discarded
+// when it goes, and the target stays as it was.
+//
+//   fw::FileReplacement bat, cfg;
+//   if (!bat.Prepare(batPath, batBytes, &reason, &error) ||
+//       !cfg.Prepare(cfgPath, cfgBytes, &reason, &error)) return Fail(reason);  // both as they were
+//   if (!bat.Commit(&reason)) return Fail(reason);    // both as they were
+//   if (!cfg.Commit(&reason)) return Tell("vexmoor.bat written, vexmoor.cfg not");
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // True when ready to commit; on failure *reason and *error say why, as
+  // ReplaceFile does, and nothing is left beside the target.
+  bool Prepare(const std::string& path, std::string_view bytes, std::string* reason, int* error = nullptr);
+  // Puts the prepared file in place. True when done; on failure the target
+  // is as it was and *reason and *error say why.
+  bool Commit(std::string* reason, int* error = nullptr);
+  // Gives up what Prepare made; the target stays as it was.
+  void Discard();
+
+ private:
+  int dir_ = -1;         // the target's directory
+  std::string name_;     // the target's name in it
+  std::string temp_;     // the new file's name in it; empty: written in place
+  int fd_ = -1;          // the target, open for writing in place
+  std::string bytes_;    // what an in-place write puts there
+};
 
 // Calls observer with the path of every file that CreatePrivateFile or
 // ReplaceFile makes, at once after it is made and before anything is

@@ -1,0 +1,275 @@
+#include "framework/core/NameResolver.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <deque>
+#include <string_view>
+#include <utility>
+
+#include "framework/core/Text.h"
+
+namespace fw {
+namespace {
+
+// As the kernel allows on one path.
+constexpr int kMaxLinks = 40;
+
+bool Fail(int number, std::string* reason, int* error, const char* words = nullptr) {
+  *reason = words ? std::string(words) : ErrorText(number);
+  if (error) *error = number;
+  return false;
+}
+
+// The parts of a path, in order; empty parts (from "//") and "." are left
+// out but for a path that is nothing else.
+void SplitInto(std::string_view path, std::deque<std::string>* parts, bool atFront) {
+  std::deque<std::string> found;
+  for (std::size_t at = 0; at < path.size();) {
+    std::size_t end = path.find('/', at);
+    if (end == std::string_view::npos) end = path.size();
+    if (end > at && path.substr(at, end - at) != ".") found.emplace_back(path.substr(at, end - at));
+    at = end + 1;
+  }
+  if (atFront) {
+    parts->insert(parts->begin(), found.begin(), found.end());
+  } else {
+    parts->insert(parts->end(), found.begin(), found.end());
+  }
+}
+
+// The target of the link open at fd (O_PATH | O_NOFOLLOW): read through
+// that descriptor, so it is the link whose owner was checked.
+bool ReadLinkAt(int fd, const struct stat& st, std::string* target) {
+  std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 256, '\0');
+  ssize_t n = readlinkat(fd, "", link.data(), link.size());
+  if (n < 0) return false;
+  if (static_cast<std::size_t>(n) >= link.size()) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  link.resize(static_cast<std::size_t>(n));
+  if (link.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  *target = std::move(link);
+  return true;
+}
+
+int OpenRoot(bool absolute) {
+  int fd;
+  do {
+    fd = open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+std::string Joined(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + '/' + name;
+}
+
+}  // namespace
+
+ResolvedName::~ResolvedName() { Reset(); }
+
+ResolvedName::ResolvedName(ResolvedName&& other) noexcept { *this = std::move(other); }
+
+ResolvedName& ResolvedName::operator=(ResolvedName&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    dir_ = std::exchange(other.dir_, -1);
+    name_ = std::move(other.name_);
+    path_ = std::move(other.path_);
+    exists_ = other.exists_;
+    stat_ = other.stat_;
+    dirOwner_ = other.dirOwner_;
+  }
+  return *this;
+}
+
+void ResolvedName::Reset() {
+  if (dir_ >= 0) close(dir_);
+  dir_ = -1;
+  name_.clear();
+  path_.clear();
+  exists_ = false;
+  stat_ = {};
+  dirOwner_ = 0;
+}
+
+bool IsTrustedOwner(uid_t uid) { return uid == 0 || uid == geteuid(); }
+
+bool ResolveName(const std::string& path, ResolvedName* out, std::string* reason, int* error) {
+  out->Reset();
+  if (path.empty()) return Fail(ENOENT, reason, error);
+  std::deque<std::string> parts;
+  SplitInto(path, &parts, false);
+  bool absolute = path.front() == '/';
+  if (parts.empty()) parts.emplace_back(".");  // "/" or "." alone: the directory itself
+
+  int dir = OpenRoot(absolute);
+  if (dir < 0) return Fail(errno, reason, error);
+  std::string reached = absolute ? "/" : "";  // the directory reached, as a path
+  bool followed = false;
+  int links = 0;
+  auto give_up = [&](int number, const char* words = nullptr) {
+    close(dir);
+    return Fail(number, reason, error, words);
+  };
+
+  while (!parts.empty()) {
+    std::string part = std::move(parts.front());
+    parts.pop_front();
+    const bool last = parts.empty();
+    int fd;
+    do {
+      fd = openat(dir, part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      if (errno == ENOENT && last) {
+        // Nothing there: a file that can be made in dir.
+        struct stat dst;
+        if (fstat(dir, &dst) != 0) return give_up(errno);
+        out->dir_ = dir;
+        out->name_ = part;
+        out->path_ = followed ? Joined(reached, part) : path;
+        out->exists_ = false;
+        out->dirOwner_ = dst.st_uid;
+        return true;
+      }
+      return give_up(errno);
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+      const int number = errno;
+      close(fd);
+      return give_up(number);
+    }
+    if (S_ISLNK(st.st_mode)) {
+      // Another user's link could send the name anywhere that user chose,
+      // into a file of ours that they cannot reach themselves.
+      if (!IsTrustedOwner(st.st_uid)) {
+        close(fd);
+        return give_up(ELOOP, "Link of another user");
+      }
+      std::string target;
+      const bool read = ReadLinkAt(fd, st, &target);
+      const int number = errno;
+      close(fd);
+      if (!read) return give_up(number);
+      if (++links > kMaxLinks) return give_up(ELOOP);
+      followed = true;
+      SplitInto(target, &parts, true);
+      if (target.front() == '/') {
+        close(dir);
+        dir = OpenRoot(true);
+        if (dir < 0) return Fail(errno, reason, error);
+        reached.assign(1, '/');
+      }
+      if (parts.empty()) parts.emplace_back(".");
+      continue;
+    }
+    if (last) {
+      struct stat dst;
+      if (fstat(dir, &dst) != 0) {
+        const int number = errno;
+        close(fd);
+        return give_up(number);
+      }
+      close(fd);
+      out->dir_ = dir;
+      out->name_ = part;
+      out->path_ = followed ? Joined(reached, part) : path;
+      out->exists_ = true;
+      out->stat_ = st;
+      out->dirOwner_ = dst.st_uid;
+      return true;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+      close(fd);
+      return give_up(ENOTDIR);
+    }
+    close(dir);
+    dir = fd;
+    reached = Joined(reached, part);
+  }
+  return give_up(ENOENT);  // not reached: the last part returns
+}
+
+int OpenForReading(const std::string& path, std::string* reason, int* error, ResolvedName* where) {
+  ResolvedName local;
+  ResolvedName& name = where ? *where : local;
+  // A name traded between the look-up and the open is looked up again; a
+  // few times over, it is taken as what the last look-up found.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    if (!ResolveName(path, &name, reason, error)) return -1;
+    if (!name.exists()) {
+      Fail(ENOENT, reason, error);
+      return -1;
+    }
+    if (S_ISDIR(name.stat().st_mode)) {
+      Fail(EISDIR, reason, error);
+      return -1;
+    }
+    if (!S_ISREG(name.stat().st_mode)) {
+      Fail(EINVAL, reason, error, "Not a regular file");
+      return -1;
+    }
+    // O_NONBLOCK: should a pipe or device stand there by now, the open does
+    // not wait for it; O_NOFOLLOW: nor is a link put there followed.
+    int fd;
+    do {
+      fd = openat(name.dir(), name.name().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      if (errno == ELOOP || errno == ENOENT) continue;  // traded since the look-up
+      Fail(errno, reason, error);
+      return -1;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+      const int number = errno;
+      close(fd);
+      Fail(number, reason, error);
+      return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      close(fd);
+      if (S_ISDIR(st.st_mode))
+        Fail(EISDIR, reason, error);
+      else
+        Fail(EINVAL, reason, error, "Not a regular file");
+      return -1;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+  }
+  Fail(ELOOP, reason, error);
+  return -1;
+}
+
+int OpenDirectory(const std::string& path, std::string* reason, int* error) {
+  ResolvedName name;
+  if (!ResolveName(path.empty() ? std::string(".") : path, &name, reason, error)) return -1;
+  if (!name.exists()) {
+    Fail(ENOENT, reason, error);
+    return -1;
+  }
+  if (!S_ISDIR(name.stat().st_mode)) {
+    Fail(ENOTDIR, reason, error);
+    return -1;
+  }
+  int fd;
+  do {
+    fd = openat(name.dir(), name.name().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) Fail(errno, reason, error);
+  return fd;
+}
+
+}  // namespace fw
