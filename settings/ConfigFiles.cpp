@@ -9,11 +9,23 @@
 // A map name stands in the rotation as a token of its own: only a safe map
 // name (IsSafeMapName) is written, and the rotation closes over those.
 //
-// The two files go together: when the game directory or the script's
-// directory (vexmoor for Vexmoor CTF, baseq3 otherwise) is not there, neither
-// file is written and the message names the missing directory.
-#include <sys/stat.h>
-
+// The two files go together: both are put together in memory, each is made
+// and written whole beside its old file (fw::FileReplacement::Prepare; a
+// file with other names has its room taken, to be written in place), and
+// only when both are ready do they take their places, the script first, then
+// the launch file. A failure before that leaves both old files byte for byte
+// and nothing beside them, whatever the cause: a missing directory, one gone
+// in between, a name that is a directory, a pipe, a looping link or another
+// user's link (any part of the name), a directory that takes no new file, a
+// full disk. The message names the file and the reason,
+// "Cannot write <path>\n<reason>", but for a directory on the way that is
+// missing or no directory, which is named as the directory the file needs:
+// "Cannot create server bat file\nMake sure game path exists\n<game dir>" or
+// "Cannot create server file\nMake sure game path and <sub> sub directory
+// exists\n<game dir>/<sub>" (sub: vexmoor for Vexmoor CTF, baseq3 otherwise).
+// Should the launch file fail to take its place after the script has, the
+// message says so: "Cannot write <bat>\n<reason>\n<cfg> was written; <bat>
+// was not".
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -160,33 +172,6 @@ int Render(Writer write, std::string* out) {
   return built && closed ? 0 : ENOMEM;
 }
 
-// True when dir is not there as a directory (through links): missing, a
-// missing or non-directory part on the way, not a directory itself, or
-// removed while still in use (a working directory that is gone takes no new
-// file). An empty dir is the working directory. A directory that cannot be
-// looked at for another reason counts as there; its write then says why it
-// fails.
-bool DirMissing(const std::string& dir) {
-  struct stat st;
-  if (::stat(dir.empty() ? "." : dir.c_str(), &st) == 0) return !S_ISDIR(st.st_mode) || st.st_nlink == 0;
-  return errno == ENOENT || errno == ENOTDIR;
-}
-
-// Replaces one server file with bytes: 0, or the error number of a file
-// that cannot be written, which leaves the old one as it was. A directory on
-// the way that is missing (it can go between the check and the write) is
-// reported as missingDir says, anything else by the path and the reason.
-int Replace(const std::string& path, const std::string& bytes, const std::string& missingDir) {
-  std::string reason;
-  int error = 0;
-  if (fw::ReplaceFile(path, bytes, &reason, &error)) return 0;
-  if (error == ENOENT || error == ENOTDIR)
-    fw::ShowMessage(missingDir);
-  else
-    fw::ShowMessage("Cannot write " + path + "\n" + reason);
-  return error != 0 ? error : EIO;
-}
-
 }  // namespace
 
 void WriteServerFiles() {
@@ -200,16 +185,6 @@ void WriteServerFiles() {
   const std::string noScriptDir =
       std::string("Cannot create server file\nMake sure game path and ") + sub + " sub directory exists\n" + scriptDir;
 
-  // Both files or neither: no file is written while either directory is
-  // missing, nor while either file cannot be put together.
-  if (DirMissing(gameDir)) {
-    fw::ShowMessage(noGameDir);
-    return;
-  }
-  if (DirMissing(scriptDir)) {
-    fw::ShowMessage(noScriptDir);
-    return;
-  }
   std::string bat, cfg;
   if (int error = Render(WriteBatchLine, &bat)) {
     fw::ShowMessage("Cannot write " + batPath + "\n" + fw::ErrorText(error));
@@ -219,10 +194,35 @@ void WriteServerFiles() {
     fw::ShowMessage("Cannot write " + cfgPath + "\n" + fw::ErrorText(error));
     return;
   }
-  // A launch file that cannot be written ends the writing, but for a name
-  // that is a link not followed (another user's): that name is left as it
-  // is and the script is still written.
-  const int batError = Replace(batPath, bat, noGameDir);
-  if (batError != 0 && batError != ELOOP) return;
-  Replace(cfgPath, cfg, noScriptDir);
+
+  // Both new files ready beside their targets, or neither file touched: a
+  // replacement not committed is discarded when it goes. The launch file is
+  // prepared first, so a missing game directory is named as such and not as
+  // the script's directory below it. The resolver's ENOENT or ENOTDIR is a
+  // directory on the way that is missing or no directory (also one gone
+  // since the other file was prepared, or a working directory that is gone).
+  std::string reason;
+  int error = 0;
+  fw::FileReplacement batFile, cfgFile;
+  if (!batFile.Prepare(batPath, bat, &reason, &error)) {
+    fw::ShowMessage(error == ENOENT || error == ENOTDIR ? noGameDir : "Cannot write " + batPath + "\n" + reason);
+    return;
+  }
+  if (!cfgFile.Prepare(cfgPath, cfg, &reason, &error)) {
+    fw::ShowMessage(error == ENOENT || error == ENOTDIR ? noScriptDir : "Cannot write " + cfgPath + "\n" + reason);
+    return;
+  }
+  // The script takes its place first, then the launch file, which decides
+  // the script the server runs (its directory, by fs_game). Should the
+  // launch file then fail, the old one still runs the script of its own
+  // game type, and a script whose directory changed with the game type waits
+  // where the old launch file does not look. The other order could leave a
+  // new launch file pointing at an old script of another set-up.
+  if (!cfgFile.Commit(&reason)) {
+    fw::ShowMessage("Cannot write " + cfgPath + "\n" + reason);
+    return;
+  }
+  if (!batFile.Commit(&reason))
+    fw::ShowMessage("Cannot write " + batPath + "\n" + reason + "\n" + cfgPath + " was written; " + batPath +
+                    " was not");
 }

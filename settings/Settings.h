@@ -163,10 +163,15 @@ void SetSettingsReader(SettingsReader reader);
 // only such names are loaded from config.dmc or written into the rotation.
 bool IsSafeMapName(std::string_view name);
 
-// Writes vexmoor.bat and vexmoor.cfg under g_settings.szGameDir, each whole.
-// When the game directory or the script's directory (vexmoor or baseq3) is
-// missing, neither is written and a message names that directory; any other
-// failure is shown as "Cannot write <path>\n<reason>", and a failed
-// vexmoor.bat ends the writing, but for a name that is another user's link:
-// it is left as it is ("Link of another user") and the script still written.
+// Writes vexmoor.bat and vexmoor.cfg under g_settings.szGameDir, each whole,
+// both or neither: each new file is written beside its old one, and both
+// take their places (the script first) only when both are written. Any
+// failure before that leaves both old files as they were and nothing beside
+// them. When the game directory or the script's directory (vexmoor or
+// baseq3) is missing or no directory, also when it goes between the look-up
+// and the write, a message names that directory; any other failure (a name
+// that is a directory, a pipe, a looping link or another user's link, a
+// full disk) is shown as "Cannot write <path>\n<reason>". Should vexmoor.bat
+// fail to take its place after vexmoor.cfg has, the message adds
+// "<cfg path> was written; <bat path> was not".
 void WriteServerFiles();

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/FileReplace.h"
@@ -16,6 +18,7 @@
 #include "framework/core/Text.h"
 #include "settings/Settings.h"
 #include "tests/support/FileLimits.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/ScriptText.h"
 #include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
@@ -323,7 +326,7 @@ TEST_F(ServerFiles, UnsafeMapNamesAreLeftOutOfTheRotation) {
 std::vector<std::string> Contents(const std::string& dir) {
   std::vector<std::string> out;
   for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
-    std::string name = std::filesystem::relative(e.path(), dir).string();
+    std::string name = e.path().lexically_relative(dir).string();
     if (e.is_symlink())
       name += " -> " + std::filesystem::read_symlink(e.path()).string();
     else if (e.is_regular_file())
@@ -429,10 +432,10 @@ std::vector<std::string> Tree(const std::string& dir) {
 }
 
 // A server file that cannot be written whole is reported by its path and
-// the reason, and leaves the old file whole with nothing beside it.
+// the reason, and leaves both old files whole with nothing beside them.
 //   game directory on              fails at      message names
-//   a file-size limit of 100 bytes vexmoor.cfg   it, "File too large" (the 90-byte bat is written)
-//   a full file system (root)      vexmoor.bat   it, "No space left on device" (the script is not tried)
+//   a file-size limit of 100 bytes vexmoor.cfg   it, "File too large" (the 90-byte bat fits, and stays old)
+//   a full file system (root)      vexmoor.bat   it, "No space left on device"
 TEST_F(ServerFiles, FileThatCannotBeWrittenWholeKeepsTheOldOne) {
   struct Case {
     const char* what;
@@ -480,84 +483,237 @@ TEST_F(ServerFiles, FileThatCannotBeWrittenWholeKeepsTheOldOne) {
     EXPECT_EQ(recorder_.Texts(),
               std::vector<std::string>{"Cannot write " + game + "/" + c.failed + "\n" + c.reason});
     EXPECT_EQ(ReadFile(game + "/vexmoor/vexmoor.cfg"), "old cfg");
-    const std::string bat = ReadFile(game + "/vexmoor.bat");
-    if (c.full) {
-      EXPECT_EQ(bat, "old bat");
-    } else {
-      EXPECT_EQ(bat.substr(0, 1 + game.size()), "\"" + game);
-    }
+    EXPECT_EQ(ReadFile(game + "/vexmoor.bat"), "old bat");
     EXPECT_EQ(Tree(game), before) << "nothing left beside the files";
   }
 }
 
-// A server file's name that another user left as a link is not written
-// through: it is named, what it points at stays as it was, and the other
-// file is still written. The operator's own link is followed.
-//   link in place of     owned by      message                                   written
-//   vexmoor.bat          another user  "Cannot write <bat>\nLink of another user" the script
-//   vexmoor/vexmoor.cfg  another user  "Cannot write <cfg>\nLink of another user" the launch file
-//   vexmoor.bat          the operator  none                                      both, the bat through the link
-TEST_F(ServerFiles, NoFileIsWrittenThroughAnotherUsersLink) {
-  if (geteuid() != 0) GTEST_SKIP() << "a link of another user takes root to make";
-  struct Case {
-    const char* name;
-    bool others;
-  } cases[] = {{"vexmoor.bat", true}, {"vexmoor/vexmoor.cfg", true}, {"vexmoor.bat", false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + (c.others ? " of another user" : " of the operator's"));
-    TempDir elsewhere;
-    const std::string target = elsewhere.Write("root.txt", "root's own");
-    std::filesystem::remove(dir_.Path("vexmoor.bat"));
-    std::filesystem::remove(dir_.Path("vexmoor/vexmoor.cfg"));
-    const std::string link = dir_.Path(c.name);
-    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
-    if (c.others) {
-      ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
-    }
-    g_settings.nGameType = GAME_MOD_CTF;
-    recorder_.Clear();
-    WriteServerFiles();
+// Calls g_onMade with the path of each file the writer makes, while alive.
+std::function<void(const std::string&)> g_onMade;
+void OnMade(const std::string& path) {
+  if (g_onMade) g_onMade(path);
+}
+class WhenMade {
+ public:
+  explicit WhenMade(std::function<void(const std::string&)> action) {
+    g_onMade = std::move(action);
+    fw::SetCreatedFileObserver(OnMade);
+  }
+  ~WhenMade() {
+    fw::SetCreatedFileObserver(nullptr);
+    g_onMade = nullptr;
+  }
+  WhenMade(const WhenMade&) = delete;
+  WhenMade& operator=(const WhenMade&) = delete;
+};
 
-    const std::string bat = "\"" + dir_.path() + "\\quake3.exe\" +set fs_game vexmoor +set dedicated 2 +exec vexmoor.cfg";
-    if (c.others) {
-      EXPECT_EQ(recorder_.Texts(), std::vector<std::string>{"Cannot write " + link + "\nLink of another user"});
-      EXPECT_EQ(ReadFile(target), "root's own");
-      struct stat st;
-      ASSERT_EQ(lstat(link.c_str(), &st), 0);
-      EXPECT_TRUE(S_ISLNK(st.st_mode));
-      if (std::string(c.name) == "vexmoor.bat") {
-        EXPECT_NE(Cfg("vexmoor").find("sv_hostname"), std::string::npos);
-      } else {
-        EXPECT_EQ(Bat(), bat);
-      }
-    } else {
-      EXPECT_TRUE(recorder_.Texts().empty());
-      EXPECT_EQ(ReadFile(target), bat);
-      EXPECT_NE(Cfg("vexmoor").find("sv_hostname"), std::string::npos);
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// A name of the Vexmoor CTF files that cannot be written leaves both old
+// files byte for byte and nothing beside them; the message names the file
+// (as the game path gives it) and the reason. The game directory holds
+// vexmoor.bat, vexmoor/vexmoor.cfg, and private/vexmoor.cfg, where the links
+// point; a link of another user belongs to "nobody".
+//   in place of        stands                               reported     reason
+//   vexmoor.cfg        a directory, a pipe                  vexmoor.cfg  "Is a directory", "Not a regular file"
+//   vexmoor.cfg        the operator's link to itself        vexmoor.cfg  "Too many levels of symbolic links"
+//   vexmoor.cfg        another user's link                  vexmoor.cfg  "Link of another user"
+//   vexmoor (its dir)  another user's link to private/      vexmoor.cfg  "Link of another user"
+//   vexmoor (its dir)  read-only to an ordinary user, and   vexmoor.cfg  "Permission denied"
+//                      no vexmoor.cfg in it (no new file)
+//   vexmoor.bat        each of the four forms               vexmoor.bat  as for vexmoor.cfg
+// The operator's own link to private/vexmoor.cfg is followed: both are
+// written, the one through the link.
+TEST_F(ServerFiles, NameThatCannotBeWrittenLeavesBothFiles) {
+  const std::string kBat = "vexmoor.bat", kCfg = "vexmoor/vexmoor.cfg";
+  struct Case {
+    std::string name;  // replaced, under the game directory
+    std::string form;
+    std::string reported;  // under the game directory; empty: both written
+    const char* reason;
+  } cases[] = {
+      {kCfg, "directory", kCfg, "Is a directory"},
+      {kCfg, "named pipe", kCfg, "Not a regular file"},
+      {kCfg, "link to itself", kCfg, "Too many levels of symbolic links"},
+      {kCfg, "another user's link", kCfg, "Link of another user"},
+      {"vexmoor", "another user's link", kCfg, "Link of another user"},
+      {"vexmoor", "read-only, empty", kCfg, "Permission denied"},
+      {kBat, "directory", kBat, "Is a directory"},
+      {kBat, "named pipe", kBat, "Not a regular file"},
+      {kBat, "link to itself", kBat, "Too many levels of symbolic links"},
+      {kBat, "another user's link", kBat, "Link of another user"},
+      {kCfg, "own link", "", nullptr},
+      {kBat, "own link", "", nullptr},
+  };
+  const bool root = geteuid() == 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + ": " + c.form);
+    if (!root && (c.form == "another user's link" || c.form == "read-only, empty")) {
+      std::printf("skipped: %s as %s takes root\n", c.name.c_str(), c.form.c_str());
+      continue;
     }
-    std::filesystem::remove(link);
+    TempDir game;
+    game.Write("vexmoor.bat", "old bat");
+    game.Write("vexmoor/vexmoor.cfg", "old cfg");
+    const std::string target = game.Write("private/vexmoor.cfg", "private cfg");
+    const std::string path = game.Path(c.name);
+    std::filesystem::remove_all(path);
+    int reader = -1;  // holds the pipe open, so that a write into it could never wait
+    if (c.form == "directory") {
+      std::filesystem::create_directory(path);
+    } else if (c.form == "named pipe") {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+      reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(reader, 0);
+    } else if (c.form == "link to itself") {
+      ASSERT_EQ(symlink(FileName(path).c_str(), path.c_str()), 0);
+    } else if (c.form == "read-only, empty") {
+      std::filesystem::create_directory(path);
+    } else {
+      const std::string to = c.name == "vexmoor" ? game.Path("private") : target;
+      ASSERT_EQ(symlink(to.c_str(), path.c_str()), 0);
+      if (c.form == "another user's link") {
+        ASSERT_EQ(lchown(path.c_str(), 65534, 65534), 0);
+      }
+    }
+    fw::CopyText(g_settings.szGameDir, game.path());
+    g_settings.nGameType = GAME_MOD_CTF;
+    const std::vector<std::string> before = Contents(game.path());
+    recorder_.Clear();
+    if (c.form == "read-only, empty") {
+      brix::test::OrdinaryUser user({game.path()});
+      ASSERT_TRUE(user.ok()) << user.why();
+      ASSERT_EQ(chmod(path.c_str(), 0555), 0);
+      WriteServerFiles();
+      chmod(path.c_str(), 0755);
+    } else {
+      WriteServerFiles();
+    }
+
+    if (reader >= 0) {
+      char byte;
+      EXPECT_LE(read(reader, &byte, 1), 0) << "nothing went into the pipe";
+      close(reader);
+    }
+    if (c.reported.empty()) {
+      EXPECT_TRUE(recorder_.Texts().empty());
+      const std::string batPath = c.name == kBat ? target : game.Path(kBat);
+      const std::string cfgPath = c.name == kCfg ? target : game.Path(kCfg);
+      EXPECT_EQ(ReadFile(batPath),
+                "\"" + game.path() + "\\quake3.exe\" +set fs_game vexmoor +set dedicated 2 +exec vexmoor.cfg");
+      EXPECT_NE(ReadFile(cfgPath).find("\r\nsv_hostname \"Hostname\"\r\n"), std::string::npos);
+      struct stat st;
+      ASSERT_EQ(lstat(path.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+      continue;
+    }
+    EXPECT_EQ(recorder_.Texts(),
+              std::vector<std::string>{"Cannot write " + game.Path(c.reported) + "\n" + c.reason});
+    EXPECT_EQ(Contents(game.path()), before) << "both files as they were, nothing beside them";
   }
 }
 
-// The script's directory removed after the check, while vexmoor.bat is on
-// its way: the writer's "no such directory" gives the directory's message.
-std::string g_removeWhenMade;
-void RemoveWhenMade(const std::string&) {
-  if (!g_removeWhenMade.empty()) std::filesystem::remove_all(g_removeWhenMade);
-  g_removeWhenMade.clear();
+// A directory gone, or traded, at the moment the launch file's new file is
+// made, after its look-up and before the script's: neither file changes, and
+// nothing is left beside them.
+//   at that moment                                   message
+//   baseq3 removed (Quake 3 DM)                      the baseq3 directory's
+//   vexmoor removed (Vexmoor CTF)                    the vexmoor directory's
+//   vexmoor moved to private/, and another user's    "Cannot write <game>/vexmoor/vexmoor.cfg\nLink of another user"
+//   link to it put in its place
+TEST_F(ServerFiles, DirectoryGoneBeforeTheWriteLeavesBothFiles) {
+  struct Case {
+    const char* what;
+    std::int32_t gameType;
+    const char* sub;
+    bool traded;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"baseq3 removed", GAME_Q3_DM, "baseq3", false, {"vexmoor.bat: old bat"}},
+      {"vexmoor removed", GAME_MOD_CTF, "vexmoor", false, {"vexmoor.bat: old bat"}},
+      {"vexmoor traded for another user's link", GAME_MOD_CTF, "vexmoor", true,
+       {"private", "private/vexmoor.cfg: old cfg", "vexmoor -> private", "vexmoor.bat: old bat"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.traded && geteuid() != 0) {
+      std::printf("skipped: a link of another user takes root to make\n");
+      continue;
+    }
+    TempDir game;
+    game.Write("vexmoor.bat", "old bat");
+    game.Write(std::string(c.sub) + "/vexmoor.cfg", "old cfg");
+    const std::string scriptDir = game.Path(c.sub);
+    fw::CopyText(g_settings.szGameDir, game.path());
+    g_settings.nGameType = c.gameType;
+    recorder_.Clear();
+    std::vector<std::string> made;
+    {
+      WhenMade when([&](const std::string& path) {
+        made.push_back(path);
+        if (made.size() > 1) return;
+        if (c.traded) {
+          std::filesystem::rename(scriptDir, game.Path("private"));
+          std::filesystem::create_directory_symlink("private", scriptDir);
+          lchown(scriptDir.c_str(), 65534, 65534);
+        } else {
+          std::filesystem::remove_all(scriptDir);
+        }
+      });
+      WriteServerFiles();
+    }
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(made[0].rfind(game.Path("vexmoor.bat."), 0), 0u) << made[0];
+    const std::string message =
+        c.traded ? "Cannot write " + scriptDir + "/vexmoor.cfg\nLink of another user"
+                 : "Cannot create server file\nMake sure game path and " + std::string(c.sub) +
+                       " sub directory exists\n" + scriptDir;
+    EXPECT_EQ(recorder_.Texts(), std::vector<std::string>{message});
+    EXPECT_EQ(Contents(game.path()), c.after);
+  }
 }
 
-TEST_F(ServerFiles, DirectoryGoneBeforeTheWriteIsNamed) {
-  g_settings.nGameType = GAME_Q3_DM;
-  g_removeWhenMade = dir_.Path("baseq3");
-  fw::SetCreatedFileObserver(RemoveWhenMade);
-  WriteServerFiles();
-  fw::SetCreatedFileObserver(nullptr);
-  EXPECT_TRUE(g_removeWhenMade.empty());
-  EXPECT_EQ(recorder_.Texts(), std::vector<std::string>{"Cannot create server file\nMake sure game path and "
-                                                        "baseq3 sub directory exists\n" +
-                                                        dir_.path() + "/baseq3"});
-  EXPECT_FALSE(FileExists(dir_.Path("baseq3")));
+// Both new files written, and one cannot take its place: its new file was
+// removed before its rename. The script takes its place first.
+//   new file removed                             message                                        files
+//   the script's, as it is made                  "Cannot write <cfg>\nNo such file or directory" both old
+//   the launch file's, as the script's is made   "Cannot write <bat>\nNo such file or directory\n new script,
+//                                                 <cfg> was written; <bat> was not"              old launch file
+// Nothing is left beside them.
+TEST_F(ServerFiles, FileThatCannotTakeItsPlaceIsNamed) {
+  enum Removed { kScripts, kLaunchFiles };
+  for (Removed removed : {kScripts, kLaunchFiles}) {
+    SCOPED_TRACE(removed == kScripts ? "script's" : "launch file's");
+    TempDir game;
+    game.Write("vexmoor.bat", "old bat");
+    game.Write("vexmoor/vexmoor.cfg", "old cfg");
+    const std::string bat = game.Path("vexmoor.bat"), cfg = game.Path("vexmoor/vexmoor.cfg");
+    fw::CopyText(g_settings.szGameDir, game.path());
+    g_settings.nGameType = GAME_MOD_CTF;
+    recorder_.Clear();
+    std::vector<std::string> made;
+    {
+      WhenMade when([&](const std::string& path) {
+        made.push_back(path);
+        if (path.rfind(cfg + ".", 0) != 0) return;  // not the script's
+        EXPECT_EQ(unlink((removed == kScripts ? path : made[0]).c_str()), 0);
+      });
+      WriteServerFiles();
+    }
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0].rfind(bat + ".", 0), 0u) << made[0];
+    if (removed == kScripts) {
+      EXPECT_EQ(recorder_.Texts(), std::vector<std::string>{"Cannot write " + cfg + "\nNo such file or directory"});
+      EXPECT_EQ(Contents(game.path()),
+                (std::vector<std::string>{"vexmoor", "vexmoor.bat: old bat", "vexmoor/vexmoor.cfg: old cfg"}));
+    } else {
+      EXPECT_EQ(recorder_.Texts(), std::vector<std::string>{"Cannot write " + bat + "\nNo such file or directory\n" +
+                                                            cfg + " was written; " + bat + " was not"});
+      EXPECT_EQ(ReadFile(bat), "old bat");
+      EXPECT_EQ(ReadFile(cfg), Script("set g_gametype 4\r\n", true, "map q3dm1\r\n\r\n"));
+      EXPECT_EQ(Tree(game.path()), (std::vector<std::string>{"vexmoor", "vexmoor.bat", "vexmoor/vexmoor.cfg"}));
+    }
+  }
 }
 
 // An empty game path is the working directory, where config.dmc lives:
