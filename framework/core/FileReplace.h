@@ -88,8 +88,10 @@ class FileReplacement {
   // True when ready to commit; on failure *reason and *error say why, as
   // ReplaceFile does, and nothing is left beside the target.
   bool Prepare(const std::string& path, std::string_view bytes, std::string* reason, int* error = nullptr);
-  // Puts the prepared file in place. True when done; on failure the target
-  // is as it was and *reason and *error say why.
+  // Puts the prepared file in place. True when done; on failure *reason and
+  // *error say why, and a renamed file's target is as it was. A file written
+  // in place had its room taken by Prepare, so only a failing device (EIO)
+  // can leave it part written.
   bool Commit(std::string* reason, int* error = nullptr);
   // Gives up what Prepare made; the target stays as it was.
   void Discard();
