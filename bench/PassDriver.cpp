@@ -30,7 +30,7 @@ int SetPassDirs(const tool::ToolCli& cli, const std::vector<std::string>& dirs) 
   return tool::kExitOk;
 }
 
-int FailPass(const tool::ToolCli& cli, const tool::ToolMessages::Error& error) {
+int FailPass(const tool::ToolCli& cli, const tool::ToolMessages::Error& error, const PassReport& report) {
   const std::string logDir(fw::FieldText(g_settings.szLogDir));
   const std::string dir = logDir.empty() ? "." : logDir;  // an empty one is the working directory
   const std::string noLogs = "ERROR Cannot find any log files!";
@@ -38,10 +38,23 @@ int FailPass(const tool::ToolCli& cli, const tool::ToolMessages::Error& error) {
     const std::string why = tool::WhyNotUsable(dir, tool::PathKind::kDirectory);
     return cli.Fail(dir, why.empty() ? "no log files" : why);
   }
-  // The closing box of a pass names each file it could not use in two
-  // lines, "Cannot read PATH" or "Cannot write PATH" and the reason, and may
-  // end with a line about the whole pass. A log directory that cannot be
-  // listed is named the same way after the line that no log was found.
+  // The closing box begins with the first file of the report, which holds
+  // them all, also those that the box only counts.
+  if (!report.failures.empty()) {
+    const FileFailure& first = report.failures.front();
+    const std::string head = std::string("ERROR ") +
+                             (first.access == FileAccess::kRead ? "Cannot read " : "Cannot write ") + first.path +
+                             "\n" + first.reason;
+    if (error.text.rfind(head, 0) == 0) {
+      for (const FileFailure& failure : report.failures) cli.Fail(failure.path, failure.reason);
+      if (!report.closing.empty()) cli.Fail(dir, report.closing);
+      return tool::kExitFailure;
+    }
+  }
+  // Any other box names each file it could not use in two lines, "Cannot
+  // read PATH" or "Cannot write PATH" and the reason, and may end with a
+  // line about the whole pass. A log directory that cannot be listed is
+  // named the same way after the line that no log was found.
   std::vector<std::string> lines;
   const std::string text =
       error.text.rfind(noLogs + "\n", 0) == 0 ? error.text.substr(noLogs.size() + 1) : error.What();

@@ -7,12 +7,13 @@
 //   if (const int code = bench::SetPassDirs(cli, dirs); code != tool::kExitOk) return code;
 //   tool::ToolMessages boxes;
 //   RunPlayerStats();
-//   for (const auto& error : boxes.Errors()) bench::FailPass(cli, error);
+//   for (const auto& error : boxes.Errors()) bench::FailPass(cli, error, LastPassReport());
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "stats/PassReport.h"
 #include "tools/cli/ToolCli.h"
 #include "tools/cli/ToolMessages.h"
 
@@ -24,7 +25,10 @@ namespace bench {
 int SetPassDirs(const tool::ToolCli& cli, const std::vector<std::string>& dirs);
 
 // "NAME: PATH: REASON" for an error box of the pass, one line for each log
-// or page that the box names; returns kExitFailure.
-int FailPass(const tool::ToolCli& cli, const tool::ToolMessages::Error& error);
+// or page that the box names; returns kExitFailure. The pass's closing box
+// names only its first files (PassReport.h): for that box the lines come
+// from report (the pass's LastPassReport()), one for every file it holds
+// and one for its closing line ("NAME: LOGDIR: CLOSING").
+int FailPass(const tool::ToolCli& cli, const tool::ToolMessages::Error& error, const PassReport& report);
 
 }  // namespace bench

@@ -25,6 +25,7 @@
 #include "bench/PassDriver.h"
 #include "settings/Settings.h"
 #include "stats/LogReader.h"
+#include "stats/PassReport.h"
 #include "stats/PlayerStats.h"
 
 namespace {
@@ -74,6 +75,6 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "stats: files %d, bytes %ju, lines %llu, players %d, clans %d, seconds %.3f\n",
                files, bytes, static_cast<unsigned long long>(g_logLineCount), g_playerCount,
                g_clanCount, seconds);
-  for (const tool::ToolMessages::Error& error : boxes.Errors()) bench::FailPass(cli, error);
+  for (const tool::ToolMessages::Error& error : boxes.Errors()) bench::FailPass(cli, error, LastPassReport());
   return boxes.Errors().empty() ? tool::kExitOk : tool::kExitFailure;
 }

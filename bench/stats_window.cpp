@@ -29,6 +29,7 @@
 #include "framework/qt/App.h"
 #include "settings/Settings.h"
 #include "stats/LogReader.h"
+#include "stats/PassReport.h"
 #include "stats/PlayerStats.h"
 
 namespace {
@@ -56,7 +57,8 @@ class CStatsWindowApp : public fw::App {
     std::fprintf(stderr, "stats_window: windows %d, lines %llu, players %d, clans %d, seconds %.3f\n",
                  windows_, static_cast<unsigned long long>(g_logLineCount), g_playerCount,
                  g_clanCount, seconds);
-    for (const tool::ToolMessages::Error& error : boxes.Errors()) code_ = bench::FailPass(*cli, error);
+    for (const tool::ToolMessages::Error& error : boxes.Errors())
+      code_ = bench::FailPass(*cli, error, LastPassReport());
     if (boxes.Errors().empty() && windows_ == 0)
       code_ = cli->Fail(std::string(fw::FieldText(g_settings.szLogDir)), "no progress window was shown");
     return false;

@@ -1,10 +1,14 @@
 // Clans: tags taken from player names, members, rankings and the clan list.
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "framework/core/NameResolver.h"
 #include "framework/core/Text.h"
 #include "settings/Settings.h"
 #include "stats/PlayerStats.h"
@@ -66,12 +70,26 @@ class TokenReader {
 // Names, home pages and e-mail addresses from <game dir>/vexmoor/clanlist.txt:
 // records of four tokens (tag, name, home page, e-mail), in file order, a
 // later record overwriting an earlier one; "none" leaves an address alone.
-// An incomplete last record is ignored; a missing file changes nothing.
-void ReadClanList() {
+// An incomplete last record is ignored; a missing file changes nothing. The
+// list is opened through the resolver, never waiting: a list that is there
+// but refused (a pipe, a device, a directory, another user's link on its
+// way, no permission) is read as no list, and named in *unread when given.
+void ReadClanList(std::vector<FileFailure>* unread) {
   std::string path =
       fw::JoinPath(fw::JoinPath(fw::FieldText(g_settings.szGameDir), "vexmoor"), "clanlist.txt");
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return;
+  std::string reason;
+  int error = 0;
+  const int fd = fw::OpenForReading(path, &reason, &error);
+  if (fd < 0) {
+    if (error != ENOENT && error != ENOTDIR && unread) unread->push_back({FileAccess::kRead, path, reason});
+    return;
+  }
+  std::FILE* file = fdopen(fd, "rb");
+  if (!file) {
+    if (unread) unread->push_back({FileAccess::kRead, path, fw::ErrorText(errno)});
+    close(fd);
+    return;
+  }
   auto reader = std::make_unique<TokenReader>(file);
   // The tag keeps one byte more than a clan tag can hold, so a tag token
   // longer than 7 characters, cut, still equals no clan's tag.
@@ -143,7 +161,7 @@ int AddClanMember(int player, const char* tag) {
   return 0;
 }
 
-void RankClanMembers() {
+void RankClanMembers(std::vector<FileFailure>* unread) {
   for (int c = 0; c < g_clanCount; ++c) {
     ClanRecord& clan = g_clans[c];
     int k = clan.nMembers < 3 ? clan.nMembers : 3;
@@ -169,7 +187,7 @@ void RankClanMembers() {
     for (int j = 0; j < k; ++j) sum += static_cast<float>(ranks[j]);
     clan.fAverageRank = sum / static_cast<float>(k);
   }
-  ReadClanList();
+  ReadClanList(unread);
 }
 
 void OrderClans() {

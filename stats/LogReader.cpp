@@ -2,7 +2,10 @@
 
 #include "stats/LogReader.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +15,6 @@
 #include <thread>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -25,6 +27,7 @@
 
 #include "framework/core/MessageBox.h"
 #include "framework/core/Modeless.h"
+#include "framework/core/NameResolver.h"
 #include "framework/core/Text.h"
 #include "progress/ReadingDataDlg.h"
 #include "settings/Settings.h"
@@ -214,22 +217,40 @@ bool HasLogSuffix(const std::string& name) {
 }
 
 // The regular files of dir whose names end in ".log" (any case), sorted by
-// name so that every pass reads them in the same order. An empty dir is the
-// working directory. *error is 0, or the errno of the listing that failed
-// (the names listed before it are returned).
-std::vector<std::string> ListLogFiles(const std::string& dir, int* error) {
-  namespace fs = std::filesystem;
+// name so that every pass reads them in the same order. A link counts by
+// what it names: the resolver refuses another user's link when the log is
+// opened, and the pass names it then. An empty dir is the working
+// directory. *reason is empty, or says why the directory could not be
+// listed or why its listing failed part way (the names listed before are
+// returned): another user's link on its way is "Link of another user".
+std::vector<std::string> ListLogFiles(const std::string& dir, std::string* reason) {
   std::vector<std::string> names;
-  std::error_code ec;
-  fs::directory_iterator it(fs::path(dir.empty() ? "." : dir), ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (!HasLogSuffix(name)) continue;
-    std::error_code typeError;
-    if (!it->is_regular_file(typeError)) continue;
-    names.push_back(std::move(name));
+  reason->clear();
+  const int fd = fw::OpenDirectory(dir, reason);
+  if (fd < 0) return names;
+  DIR* listing = fdopendir(fd);
+  if (!listing) {
+    *reason = fw::ErrorText(errno);
+    close(fd);
+    return names;
   }
-  *error = ec ? (ec.value() != 0 ? ec.value() : EIO) : 0;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(listing);
+    if (!entry) {
+      if (errno != 0) *reason = fw::ErrorText(errno);
+      break;
+    }
+    std::string name = entry->d_name;
+    if (!HasLogSuffix(name)) continue;
+    bool regular = entry->d_type == DT_REG;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat st;
+      regular = fstatat(dirfd(listing), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+    }
+    if (regular) names.push_back(std::move(name));
+  }
+  closedir(listing);
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -486,16 +507,23 @@ void SetLogStreamHook(LogStreamHook hook) { g_logStreamHook = hook; }
 
 bool ParseLogFile(const char* name, std::string* reason, std::uint64_t* bytes) {
   if (bytes) *bytes = 0;
-  std::string path = fw::JoinPath(fw::FieldText(g_settings.szLogDir), name);
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  const std::string path = fw::JoinPath(fw::FieldText(g_settings.szLogDir), name);
+  std::string why;
+  const int fd = fw::OpenForReading(path, &why);
+  if (fd < 0) {
+    if (reason) *reason = why;
+    return false;
+  }
+  std::FILE* file = fdopen(fd, "rb");
   if (!file) {
     if (reason) *reason = fw::ErrorText(errno);
+    close(fd);
     return false;
   }
   std::setvbuf(file, nullptr, _IONBF, 0);
 
   struct stat st;
-  const bool large = fstat(fileno(file), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kParallelFrom;
+  const bool large = fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kParallelFrom;
   g_currentLog = g_logStreamHook ? g_logStreamHook(file) : file;
   if (!g_currentLog) {
     if (reason) *reason = fw::ErrorText(errno);
@@ -511,25 +539,26 @@ bool ParseLogFile(const char* name, std::string* reason, std::uint64_t* bytes) {
   return true;
 }
 
-void ComputeStats() {
+void ComputeStats(std::vector<FileFailure>* unread) {
   RankPlayers();
   RankRailers();
   RankRocketeers();
-  RankClanMembers();
+  RankClanMembers(unread);
   OrderClans();
 }
 
 void RunPlayerStats() {
   CReadingDataDlg dlg(nullptr);
   ResetStats();
+  ClearPassReport();
   g_logLineCount = 0;
   const std::string logDir(fw::FieldText(g_settings.szLogDir));
   const std::string shownDir = logDir.empty() ? "." : logDir;  // the working directory
-  int listError = 0;
-  std::vector<std::string> logs = ListLogFiles(logDir, &listError);
+  std::string listFailure;
+  std::vector<std::string> logs = ListLogFiles(logDir, &listFailure);
   if (logs.empty()) {
-    if (listError != 0) {
-      fw::ShowMessage("ERROR Cannot find any log files!\nCannot read " + shownDir + "\n" + fw::ErrorText(listError));
+    if (!listFailure.empty()) {
+      fw::ShowMessage("ERROR Cannot find any log files!\nCannot read " + shownDir + "\n" + listFailure);
     } else {
       fw::ShowMessage("ERROR Cannot find any log files!");
     }
@@ -539,11 +568,11 @@ void RunPlayerStats() {
   dlg.Create(IDD_READINGDATA, nullptr);
   g_progressDlg = &dlg;
   g_progressPos = 0;
-  // A directory whose listing failed part way, and a log that cannot be
-  // read, are named at the end. What was read of a log before a failing
-  // read counts.
+  // A directory whose listing failed part way, a log that cannot be read
+  // and a clan list that is there but cannot be read are named at the end.
+  // What was read of a log before a failing read counts.
   std::vector<FileFailure> unread;
-  if (listError != 0) unread.push_back({FileAccess::kRead, shownDir, fw::ErrorText(listError)});
+  if (!listFailure.empty()) unread.push_back({FileAccess::kRead, shownDir, listFailure});
   bool anyRead = false;
   for (const std::string& name : logs) {
     std::string reason;
@@ -557,10 +586,10 @@ void RunPlayerStats() {
   }
   if (!anyRead) {
     // Nothing to show: the pages of an earlier pass stay as they are.
-    fw::ShowMessage(FailureMessage(unread, "No log file could be read: the pages were not written"));
+    ShowPassReport({std::move(unread), "No log file could be read: the pages were not written"});
     return;
   }
-  ComputeStats();
+  ComputeStats(&unread);
   dlg.m_progress.SetPos(100);
   WriteStatsPages(unread);
 }

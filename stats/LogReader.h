@@ -2,19 +2,27 @@
 //
 // RunPlayerStats is the whole pass over g_settings.szLogDir: it clears the
 // tables (ResetStats), reads every log file of the directory (the regular
-// files whose names end in ".log" in any case, in sorted name order), hands
+// files whose names end in ".log" in any case, a link by the file it names,
+// in sorted name order), hands
 // each line by its keyword to the handlers of g_logEvents, ranks the result
 // (ComputeStats) and writes the pages (WriteStatsPages). It needs no window:
 // with no modeless factory or message handler installed it runs headless.
 // An empty szLogDir is the working directory.
 //
-// A log that cannot be opened or read is passed over and named, with the
-// reason, in one message at the end of the pass; the lines read of it before
-// a read failed count, and the pages are written when any log was read whole
-// or in part, also when that log is the only one. When no byte of any log
-// could be read the pass writes no page: the pages of an earlier pass stay
-// as they were. A log directory that cannot be listed is named with the
-// reason after "ERROR Cannot find any log files!".
+// Every log, and the log directory, is reached through the resolver
+// (framework/core/NameResolver.h): a link on the way is followed only when
+// it is the running user's or root's, and a log is opened without waiting
+// and read only when it is a regular file. A log that cannot be opened or
+// read (also one that is no regular file by the time it is opened, or
+// another user's link) is passed over and named, with the reason, in one
+// message at the end of the pass (PassReport.h), together with a clan list
+// that is there but cannot be read and the pages that cannot be written;
+// the lines read of a log before a read failed count, and the pages are
+// written when any log was read whole or in part, also when that log is the
+// only one. When no byte of any log could be read the pass writes no page:
+// the pages of an earlier pass stay as they were. A log directory that
+// cannot be listed (also another user's link) is named with the reason
+// after "ERROR Cannot find any log files!".
 //
 //   CopyText(g_settings.szLogDir, "/srv/q3/logs");
 //   RunPlayerStats();
@@ -28,6 +36,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "stats/PassReport.h"
 
 class CReadingDataDlg;
 
@@ -55,10 +66,14 @@ extern std::uint64_t g_logLineCount;
 
 void RunPlayerStats();
 // The rankings and the clans, in the order in which they read each other.
-void ComputeStats();
+// A clan list that is there but cannot be read is added to *unread (when
+// given), as RankClanMembers says.
+void ComputeStats(std::vector<FileFailure>* unread = nullptr);
 // Reads one file of g_settings.szLogDir (a name without directory) and hands
-// its lines to the handlers. False when the file cannot be opened or a read
-// of it fails; *reason (when given) then says why ("Permission denied").
+// its lines to the handlers. The file is opened through the resolver, never
+// waiting. False when it cannot be opened (no regular file, another user's
+// link on its way, ...) or a read of it fails; *reason (when given) then
+// says why ("Permission denied", "Not a regular file").
 // *bytes (when given) is the number of bytes read of it, also when a later
 // read failed (the lines among them have been handed on).
 bool ParseLogFile(const char* name, std::string* reason = nullptr, std::uint64_t* bytes = nullptr);

@@ -11,6 +11,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "stats/PassReport.h"
 
 enum WeaponClass : std::int32_t {
   WEAPON_GAUNTLET = 0,
@@ -102,7 +105,13 @@ void OnIgnoredEvent(const char* line);
 // Clans.
 void ExtractClanTag(int player);
 int AddClanMember(int player, const char* tag);
-void RankClanMembers();
+// Ranks the clans' members, then takes the clans' names, home pages and
+// e-mail addresses from <game dir>/vexmoor/clanlist.txt. A missing list
+// changes nothing. One that is there but cannot be read (no regular file,
+// another user's link on its way, no permission) is not read either: the
+// clans keep empty names, and it is added to *unread (when given) with the
+// reason, for the pass's closing box. The list is opened without waiting.
+void RankClanMembers(std::vector<FileFailure>* unread = nullptr);
 void OrderClans();
 int FindPlayerClan(const PlayerRecord& player);
 

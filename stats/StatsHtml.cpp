@@ -521,7 +521,7 @@ void WritePageSet() {
 
 }  // namespace
 
-void WriteStatsPages(const std::vector<FileFailure>& unreadLogs) {
+void WriteStatsPages(const std::vector<FileFailure>& unread) {
   ClassicNumbers numbers;
   g_pageWriter.Finish();  // pages a writer left outside a page set
   OpenPage("pstats.htm");
@@ -534,8 +534,8 @@ void WriteStatsPages(const std::vector<FileFailure>& unreadLogs) {
   }
 
   const std::vector<FileFailure> unwritten = g_pageWriter.Finish();
-  std::vector<FileFailure> failures = unreadLogs;
+  std::vector<FileFailure> failures = unread;
   failures.insert(failures.end(), unwritten.begin(), unwritten.end());
-  if (!failures.empty()) fw::ShowMessage(FailureMessage(failures));
+  if (!failures.empty()) ShowPassReport({std::move(failures), ""});
   if (unwritten.empty()) fw::ShowMessage("pstats.htm written", "Player Stats", fw::kOk);
 }

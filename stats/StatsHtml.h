@@ -52,11 +52,12 @@ void OpenPlayersPage(int firstRow, bool moreRows);
 
 WeaponClass FavoriteWeapon(const PlayerRecord& player);
 void WriteServerBanner();
-// Writes the page set, then tells the operator in at most two boxes: one
-// naming each log of unreadLogs (the logs the pass could not read) and each
-// page that could not be written, with the reason; then "pstats.htm
-// written" when every page was.
-void WriteStatsPages(const std::vector<FileFailure>& unreadLogs = {});
+// Writes the page set, then tells the operator in at most two boxes: the
+// pass's closing box (ShowPassReport) naming each file of unread (the logs
+// and the clan list the pass could not read) and each page that could not
+// be written, with the reason; then "pstats.htm written" when every page
+// was.
+void WriteStatsPages(const std::vector<FileFailure>& unread = {});
 
 // The clock of the banner's date: std::time by default. Tests install a
 // fixed one; nullptr restores the default.
