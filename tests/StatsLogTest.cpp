@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -242,25 +244,40 @@ TEST_F(Pass, NoLogFiles) {
 // A log directory that cannot be listed is named with the reason after the
 // message that no log was found: one that is missing, a file in its place,
 // one without permission (for root too: the pass then runs as an ordinary
-// user), and the working directory (an empty setting) without permission,
-// named ".". No progress window, no page.
+// user), the working directory (an empty setting) without permission,
+// named ".", and another user's link, as the directory or on its way, to a
+// private directory of root's that holds a log (followed, the pass would
+// read it and write its pages there). No progress window, no page.
 TEST_F(Pass, LogDirectoryThatCannotBeListedIsNamed) {
   struct Case {
     const char* what;
     const char* setting;  // $ stands for the directory made here
     const char* named;
     const char* reason;
+    bool asNobody;  // run as an ordinary user, else as root
   } cases[] = {
-      {"missing", "$/missing", "$/missing", "No such file or directory"},
-      {"a file", "$/file", "$/file", "Not a directory"},
-      {"no permission", "$/closed", "$/closed", "Permission denied"},
-      {"the working directory without permission", "", ".", "Permission denied"},
+      {"missing", "$/missing", "$/missing", "No such file or directory", true},
+      {"a file", "$/file", "$/file", "Not a directory", true},
+      {"no permission", "$/closed", "$/closed", "Permission denied", true},
+      {"the working directory without permission", "", ".", "Permission denied", true},
+      {"another user's link", "$/link", "$/link", "Link of another user", false},
+      {"below another user's link", "$/link/logs", "$/link/logs", "Link of another user", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     dir.Write("file", "0:00 InitGame:\n");
     const std::string closed = dir.MakeDir("closed");
+    const std::string privateDir = dir.MakeDir("private");
+    const std::string bob = "0:00 InitGame: \\a\n" + Userinfo(1, "Bob") + "0:10 ClientBegin: 1\n5:10 Exit: x\n";
+    dir.Write("private/a.log", bob);
+    dir.Write("private/logs/a.log", bob);
+    if (!c.asNobody) {
+      if (geteuid() != 0) continue;  // giving a link to another user takes root, as CI runs
+      ASSERT_EQ(chmod(privateDir.c_str(), 0700), 0);
+      ASSERT_EQ(symlink(privateDir.c_str(), dir.Path("link").c_str()), 0);
+      ASSERT_EQ(lchown(dir.Path("link").c_str(), 65534, 65534), 0);
+    }
     auto expand = [&](std::string text) {
       if (!text.empty() && text[0] == '$') text.replace(0, 1, dir.path());
       return text;
@@ -270,16 +287,20 @@ TEST_F(Pass, LogDirectoryThatCannotBeListedIsNamed) {
     {
       brix::test::WorkingDir cwd(closed);
       ASSERT_EQ(chmod(closed.c_str(), 0), 0);
-      brix::test::OrdinaryUser user({dir.path()});
-      ASSERT_TRUE(user.ok()) << user.why();
+      std::optional<brix::test::OrdinaryUser> user;
+      if (c.asNobody) {
+        user.emplace(std::initializer_list<std::string>{dir.path()});
+        ASSERT_TRUE(user->ok()) << user->why();
+      }
       Run();
     }
     ASSERT_EQ(chmod(closed.c_str(), 0700), 0);
     EXPECT_EQ(messages, std::vector<std::string>{"ERROR Cannot find any log files!\nCannot read " + expand(c.named) +
                                                  "\n" + c.reason});
     EXPECT_TRUE(windows.Windows().empty());
-    EXPECT_FALSE(brix::test::FileExists(dir.Path("pstats.htm")));
-    EXPECT_FALSE(brix::test::FileExists(closed + "/pstats.htm"));
+    EXPECT_EQ(g_playerCount, 0);
+    for (const std::string& at : {dir.path(), closed, privateDir, privateDir + "/logs"})
+      EXPECT_FALSE(brix::test::FileExists(at + "/pstats.htm")) << at;
   }
 }
 
@@ -518,7 +539,8 @@ TEST_F(Pass, LogsThatCannotBeReadAreNamed) {
     if (*c.blockedPage) dir.MakeDir(c.blockedPage);
     fw::CopyText(g_settings.szLogDir, dir.path());
     {
-      brix::test::OrdinaryUser user({dir.path()});
+      // The game directory too: a clan list the pass cannot reach is named.
+      brix::test::OrdinaryUser user({dir.path(), game.path()});
       ASSERT_TRUE(user.ok()) << user.why();
       Run();
     }
@@ -537,6 +559,62 @@ TEST_F(Pass, LogsThatCannotBeReadAreNamed) {
       EXPECT_NE(players.find(">Bob<"), std::string::npos);
       EXPECT_NE(players.find(">Ann<"), std::string::npos);
     }
+  }
+}
+
+// The closing box names at most 20 files, then how many more there were,
+// then its line about the whole pass, so that it fits on the screen; the
+// pass keeps every file, in the order found, for the headless drivers
+// (LastPassReport). Logs without read permission (the pass runs as an
+// ordinary user, for root too) beside a readable a.log or alone:
+//   unreadable logs   a.log   the box ends with
+//   20                yes     the 20th log
+//   21                yes     "and 1 more"
+//   25                no      "and 5 more", "No log file could be read: ..."
+TEST_F(Pass, ClosingBoxNamesTwentyFilesAndCountsTheRest) {
+  const std::string bob = "0:00 InitGame: \\a\n" + Userinfo(1, "Bob") + "0:10 ClientBegin: 1\n5:10 Exit: x\n";
+  struct Case {
+    int unreadable;
+    bool readable;
+    const char* more;
+    const char* closing;
+  } cases[] = {
+      {20, true, "", ""},
+      {21, true, "\nand 1 more", ""},
+      {25, false, "\nand 5 more", "No log file could be read: the pages were not written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unreadable);
+    TempDir dir;
+    if (c.readable) dir.Write("a.log", bob);
+    std::vector<std::string> unreadable;
+    std::string box = "ERROR";
+    for (int i = 1; i <= c.unreadable; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "u%02d.log", i);
+      ASSERT_EQ(chmod(dir.Write(name, bob).c_str(), 0), 0);
+      unreadable.push_back(dir.Path(name));
+      if (i <= 20) box += (i == 1 ? " Cannot read " : "\nCannot read ") + dir.Path(name) + "\nPermission denied";
+    }
+    box += c.more;
+    if (*c.closing) box += std::string("\n") + c.closing;
+    fw::CopyText(g_settings.szLogDir, dir.path());
+    {
+      brix::test::OrdinaryUser user({dir.path(), game.path()});
+      ASSERT_TRUE(user.ok()) << user.why();
+      Run();
+    }
+    std::vector<std::string> want = {box};
+    if (c.readable) want.push_back("pstats.htm written");
+    EXPECT_EQ(messages, want);
+    const PassReport& report = LastPassReport();
+    std::vector<std::string> named;
+    for (const FileFailure& failure : report.failures) {
+      named.push_back(failure.path);
+      EXPECT_TRUE(failure.access == FileAccess::kRead && failure.reason == "Permission denied") << failure.path;
+    }
+    EXPECT_EQ(named, unreadable);
+    EXPECT_EQ(report.closing, c.closing);
   }
 }
 
