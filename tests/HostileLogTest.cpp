@@ -1,14 +1,21 @@
 // Server logs as players and crashes leave them: a 1 MB line, NUL bytes,
 // client numbers out of range, absurd times, more players than the table
-// holds, names made of colour marks, and log names that are no files. Each
-// case runs a whole pass with the page writer; its row states who is
-// credited, and config.dmc saved before the pass stays byte for byte.
+// holds, names made of colour marks, log names that are no files, and logs
+// that are no regular file by the time they are opened or another user's
+// link. Each case runs a whole pass with the page writer; its row states
+// who is credited, and config.dmc saved before the pass stays byte for byte.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/core/MessageBox.h"
@@ -165,16 +172,166 @@ TEST_F(HostileLog, FiveThousandPlayersFillTheTableAndNoMore) {
   EXPECT_FALSE(FileExists(logs_.Path("players_4100.htm")));
 }
 
-// Names matching *.log that are no regular files are passed over; the pass
-// does not wait on a pipe.
-//   logs/a.log is     outcome
-//   a directory       skipped, b.log credited
-//   a named pipe      skipped, b.log credited
+// Names matching *.log that are no regular files when listed are passed
+// over without a word (a link counts by what it names); the pass does not
+// wait on a pipe.
+//   name    is                    outcome
+//   a.log   a directory           skipped, b.log credited
+//   p.log   a named pipe          skipped, b.log credited
+//   z.log   a link to /dev/zero   skipped, b.log credited
 TEST_F(HostileLog, LogNamesThatAreNoFilesAreSkipped) {
   logs_.MakeDir("a.log");
   ASSERT_EQ(mkfifo(logs_.Path("p.log").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", logs_.Path("z.log").c_str()), 0);
   logs_.Write("b.log", BobGame(""));
   Run();
   ExpectCredits(Credits(), {{"Bob", 0, 600}});
   EXPECT_EQ(messages_, std::vector<std::string>{"pstats.htm written"});
+}
+
+namespace {
+
+// A named pipe whose writer waits for a reader: a pass that opened it and
+// waited would get `text` and the end of it, so the test ends either way
+// and the text shows. Whoever has not opened it by the end is let go.
+class WaitingPipe {
+ public:
+  WaitingPipe(const std::string& path, const std::string& text) : path_(path) {
+    made_ = mkfifo(path.c_str(), 0600) == 0;
+    if (!made_) return;
+    writer_ = std::thread([path, text] {
+      const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);  // waits for a reader
+      if (fd < 0) return;
+      const ssize_t written = write(fd, text.data(), text.size());
+      (void)written;
+      close(fd);
+    });
+  }
+  ~WaitingPipe() {
+    if (!made_) return;
+    const int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // lets the writer go
+    writer_.join();
+    if (fd >= 0) close(fd);
+  }
+  WaitingPipe(const WaitingPipe&) = delete;
+  WaitingPipe& operator=(const WaitingPipe&) = delete;
+  bool made() const { return made_; }
+
+ private:
+  std::string path_;
+  bool made_ = false;
+  std::thread writer_;
+};
+
+// Runs once, when the pass opens its first log (after the listing).
+std::function<void()> g_afterListing;
+
+// Every log the pass reads passes here: one that is no regular file is a
+// fault, and is served as a log that cannot be opened, so that a pass that
+// took a device is caught instead of reading it forever.
+std::FILE* WatchOpenedLog(std::FILE* opened) {
+  struct stat st {};
+  if (fstat(fileno(opened), &st) != 0 || !S_ISREG(st.st_mode)) {
+    ADD_FAILURE() << "the pass opened a log that is no regular file";
+    std::fclose(opened);
+    errno = EIO;
+    return nullptr;
+  }
+  if (g_afterListing) {
+    const std::function<void()> change = std::move(g_afterListing);
+    g_afterListing = nullptr;
+    change();
+  }
+  return opened;
+}
+
+}  // namespace
+
+// b.log, between a.log (Bob) and c.log (Ann), listed as a regular file, is
+// no regular file by the time it is opened, or another user's link to a
+// private log of root's: it is passed over and named in the closing box
+// with the reason, the pass ends, and Mallory's game in the pipe or the
+// private log reaches neither the tables nor the pages. Root's own link to
+// that log is followed.
+//   b.log                                              named with
+//   turned into a pipe after the listing               Not a regular file
+//   turned into a link to /dev/zero after the listing  Not a regular file
+//   turned into a directory after the listing          Is a directory
+//   another user's link to root's private log          Link of another user
+//   root's own link to that log                        (read: Mallory credited)
+TEST_F(HostileLog, LogThatIsNoRegularFileWhenOpenedOrAnotherUsersLinkIsNamed) {
+  enum class B { kPipe, kDevZero, kDirectory, kOtherUsersLink, kOwnLink };
+  struct Case {
+    const char* what;
+    B b;
+    const char* reason;  // "" when b.log is read
+  } cases[] = {
+      {"turned into a pipe after the listing", B::kPipe, "Not a regular file"},
+      {"turned into a link to /dev/zero after the listing", B::kDevZero, "Not a regular file"},
+      {"turned into a directory after the listing", B::kDirectory, "Is a directory"},
+      {"another user's link to a private log of root's", B::kOtherUsersLink, "Link of another user"},
+      {"root's own link to that log", B::kOwnLink, ""},
+  };
+  const std::string mallory = Line("  0:00", "InitGame:") + Joins(0, "Mallory") + Line(" 10:10", "Exit:");
+  TempDir privateDir;  // root's, 0700
+  const std::string secret = privateDir.Write("secret.log", mallory);
+  ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+  SetLogStreamHook(&WatchOpenedLog);
+  struct Restore {
+    ~Restore() {
+      SetLogStreamHook(nullptr);
+      g_afterListing = nullptr;
+    }
+  } restore;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.b == B::kOtherUsersLink && geteuid() != 0) continue;  // giving a link away takes root, as CI runs
+    brix::test::ClearDir(logs_.path());
+    logs_.Write("a.log", BobGame(""));
+    logs_.Write("c.log", Line("  0:00", "InitGame:") + Joins(1, "Ann") + Line(" 10:10", "Exit:"));
+    const std::string b = logs_.Write("b.log", "");
+    std::unique_ptr<WaitingPipe> pipe;
+    switch (c.b) {
+      case B::kPipe:
+        g_afterListing = [&] {
+          ASSERT_EQ(unlink(b.c_str()), 0);
+          pipe = std::make_unique<WaitingPipe>(b, mallory);
+          ASSERT_TRUE(pipe->made());
+        };
+        break;
+      case B::kDevZero:
+        g_afterListing = [&] {
+          ASSERT_EQ(unlink(b.c_str()), 0);
+          ASSERT_EQ(symlink("/dev/zero", b.c_str()), 0);
+        };
+        break;
+      case B::kDirectory:
+        g_afterListing = [&] {
+          ASSERT_EQ(unlink(b.c_str()), 0);
+          ASSERT_EQ(mkdir(b.c_str(), 0700), 0);
+        };
+        break;
+      case B::kOtherUsersLink:
+      case B::kOwnLink:
+        ASSERT_EQ(unlink(b.c_str()), 0);
+        ASSERT_EQ(symlink(secret.c_str(), b.c_str()), 0);
+        if (c.b == B::kOtherUsersLink) {
+          ASSERT_EQ(lchown(b.c_str(), 65534, 65534), 0);
+        }
+        break;
+    }
+    Run();
+    pipe.reset();
+    const std::string players = ReadFile(logs_.Path("players.htm"));
+    if (*c.reason) {
+      EXPECT_EQ(messages_, (std::vector<std::string>{"ERROR Cannot read " + b + "\n" + c.reason, "pstats.htm written"}));
+      ExpectCredits(Credits(), {{"Bob", 0, 600}, {"Ann", 0, 600}});
+      EXPECT_EQ(players.find("Mallory"), std::string::npos);
+    } else {
+      EXPECT_EQ(messages_, std::vector<std::string>{"pstats.htm written"});
+      ExpectCredits(Credits(), {{"Bob", 0, 600}, {"Mallory", 0, 600}, {"Ann", 0, 600}});
+      EXPECT_NE(players.find(">Mallory<"), std::string::npos);
+    }
+    EXPECT_NE(players.find(">Ann<"), std::string::npos);
+  }
 }
