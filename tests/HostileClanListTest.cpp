@@ -2,18 +2,27 @@
 // records, tokens far over their fields, a huge token, an incomplete last
 // record. A whole pass runs over a log with the clans ABC, XYZ and ABCDEFG;
 // each row states what those clans are called afterwards, and every text
-// stays inside its field.
+// stays inside its field. Then the clan list as no regular file or another
+// user's link: read as no list, and named.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
 #include "settings/Settings.h"
 #include "stats/LogReader.h"
 #include "stats/PlayerStats.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
 
@@ -106,5 +115,141 @@ TEST(HostileClanList, EveryRecordStaysInsideItsFields) {
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"pstats.htm written"});
     const std::string clans = ReadFile(logs.Path("clans.htm"));
     EXPECT_NE(clans.find(want[1].name.empty() ? "XYZ" : want[1].name), std::string::npos);
+  }
+}
+
+namespace {
+
+// A named pipe whose writer waits for a reader: a pass that opened it and
+// waited would get `text` and the end of it, so the test ends either way
+// and the text shows. Whoever has not opened it by the end is let go.
+class WaitingPipe {
+ public:
+  WaitingPipe(const std::string& path, const std::string& text) : path_(path) {
+    made_ = mkfifo(path.c_str(), 0600) == 0;
+    if (!made_) return;
+    writer_ = std::thread([path, text] {
+      const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);  // waits for a reader
+      if (fd < 0) return;
+      const ssize_t written = write(fd, text.data(), text.size());
+      (void)written;
+      close(fd);
+    });
+  }
+  ~WaitingPipe() {
+    if (!made_) return;
+    const int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // lets the writer go
+    writer_.join();
+    if (fd >= 0) close(fd);
+  }
+  WaitingPipe(const WaitingPipe&) = delete;
+  WaitingPipe& operator=(const WaitingPipe&) = delete;
+  bool made() const { return made_; }
+
+ private:
+  std::string path_;
+  bool made_ = false;
+  std::thread writer_;
+};
+
+}  // namespace
+
+// A clan list that is there but cannot be read is read as none (the clans
+// keep empty names) and named in the closing box with the reason; the pass
+// ends, and no record of a list it refused reaches the pages. A missing
+// list changes nothing; root's own link is followed. The device is one that
+// ends (/dev/null), so that a pass that read it would end too and fail for
+// want of the message.
+//   vexmoor/clanlist.txt is                                 ABC       named with
+//   missing                                                 ""        -
+//   a named pipe (a writer waits with "ABC Piped")          ""        Not a regular file
+//   a link to /dev/null                                     ""        Not a regular file
+//   a directory                                             ""        Is a directory
+//   without read permission (as an ordinary user)           ""        Permission denied
+//   another user's link to a private list of root's         ""        Link of another user
+//   below vexmoor, another user's link to root's directory  ""        Link of another user
+//   root's own link to that list                            "Secret"  -
+TEST(HostileClanList, ListThatCannotBeReadIsNamedAndReadAsNone) {
+  enum class List {
+    kMissing, kPipe, kDevice, kDirectory, kNoPermission, kOtherUsersLink, kBelowOtherUsersLink, kOwnLink
+  };
+  struct Case {
+    const char* what;
+    List list;
+    const char* abc;
+    const char* reason;  // "" when nothing is named
+  } cases[] = {
+      {"missing", List::kMissing, "", ""},
+      {"a named pipe", List::kPipe, "", "Not a regular file"},
+      {"a link to /dev/null", List::kDevice, "", "Not a regular file"},
+      {"a directory", List::kDirectory, "", "Is a directory"},
+      {"without read permission", List::kNoPermission, "", "Permission denied"},
+      {"another user's link to a private list of root's", List::kOtherUsersLink, "", "Link of another user"},
+      {"vexmoor another user's link to a private directory of root's", List::kBelowOtherUsersLink, "",
+       "Link of another user"},
+      {"root's own link to that list", List::kOwnLink, "Secret", ""},
+  };
+  TempDir privateDir;  // root's, 0700
+  const std::string secret = privateDir.Write("clanlist.txt", "ABC Secret none none\n");
+  ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool givesLinkAway = c.list == List::kOtherUsersLink || c.list == List::kBelowOtherUsersLink;
+    if (givesLinkAway && geteuid() != 0) continue;  // giving a link away takes root, as CI runs
+    TempDir logs, game;
+    brix::test::ResetSettingsState(game.path());
+    fw::CopyText(g_settings.szLogDir, logs.path());
+    fw::CopyText(g_settings.szGameDir, game.path());
+    logs.Write("a.log", "  0:00 InitGame:\n" + Joins(0, "[ABC]Bob") + " 10:10 Exit:\n");
+    const std::string list = game.Path("vexmoor/clanlist.txt");
+    if (c.list != List::kBelowOtherUsersLink) game.MakeDir("vexmoor");
+    std::unique_ptr<WaitingPipe> pipe;
+    switch (c.list) {
+      case List::kMissing:
+        break;
+      case List::kPipe:
+        pipe = std::make_unique<WaitingPipe>(list, "ABC Piped none none\n");
+        ASSERT_TRUE(pipe->made());
+        break;
+      case List::kDevice:
+        ASSERT_EQ(symlink("/dev/null", list.c_str()), 0);
+        break;
+      case List::kDirectory:
+        game.MakeDir("vexmoor/clanlist.txt");
+        break;
+      case List::kNoPermission:
+        ASSERT_EQ(chmod(game.Write("vexmoor/clanlist.txt", "ABC Secret none none\n").c_str(), 0), 0);
+        break;
+      case List::kOtherUsersLink:
+      case List::kOwnLink:
+        ASSERT_EQ(symlink(secret.c_str(), list.c_str()), 0);
+        if (c.list == List::kOtherUsersLink) {
+          ASSERT_EQ(lchown(list.c_str(), 65534, 65534), 0);
+        }
+        break;
+      case List::kBelowOtherUsersLink:
+        ASSERT_EQ(symlink(privateDir.path().c_str(), game.Path("vexmoor").c_str()), 0);
+        ASSERT_EQ(lchown(game.Path("vexmoor").c_str(), 65534, 65534), 0);
+        break;
+    }
+    fw::MessageRecorder boxes;
+    {
+      std::optional<brix::test::OrdinaryUser> user;
+      if (c.list == List::kNoPermission) {
+        user.emplace(std::initializer_list<std::string>{logs.path(), game.path()});
+        ASSERT_TRUE(user->ok()) << user->why();
+      }
+      RunPlayerStats();
+    }
+    pipe.reset();
+    ASSERT_EQ(g_clanCount, 1);
+    EXPECT_EQ(ClanByTag("ABC").name, c.abc);
+    std::vector<std::string> want;
+    if (*c.reason) want.push_back("ERROR Cannot read " + list + "\n" + c.reason);
+    want.push_back("pstats.htm written");
+    EXPECT_EQ(boxes.Texts(), want);
+    const std::string clans = ReadFile(logs.Path("clans.htm"));
+    EXPECT_EQ(clans.find("Piped"), std::string::npos);
+    EXPECT_EQ(clans.find("Secret") != std::string::npos, std::string(c.abc) == "Secret");
   }
 }
