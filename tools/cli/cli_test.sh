@@ -4,6 +4,7 @@
 #                   error, no file written in the working directory
 #   wrong arguments exit 2, usage on standard error, no file written
 #   a missing input exit 1, one line "NAME: PATH: REASON"
+#   (the statistics drivers) one such line for each unreadable log
 # The table below holds each tool's wrong arguments and failing run.
 set -u
 tool=$1
@@ -83,6 +84,37 @@ run_env=(${env[@]+"${env[@]}"})
 run "$root/fail" "$out" "${fail[@]}"
 check "${fail[*]}: exit $rc" [ "$rc" -eq 1 ]
 check "${fail[*]}: no line '$name: $path: REASON'" names_path
+
+# The statistics drivers print one line for each log the pass could not
+# read, also past the 20 that its closing box names and then counts: 25
+# logs it cannot read (another user's links as root, logs without read
+# permission otherwise) beside one it can.
+case $name in
+  stats_driver | stats_window)
+    logs=$root/logs
+    mkdir "$logs"
+    printf '0:00 InitGame: \\a\n0:01 ClientUserinfoChanged: 1 n\\Bob\\t\\0\n0:10 ClientBegin: 1\n5:10 Exit: x\n' \
+      >"$logs/a.log"
+    reason='Permission denied'
+    [ "$(id -u)" -eq 0 ] && reason='Link of another user'
+    for i in $(seq -w 1 25); do
+      if [ "$(id -u)" -eq 0 ]; then
+        ln -s "$logs/a.log" "$logs/u$i.log" && chown -h 65534:65534 "$logs/u$i.log"
+      else
+        cp "$logs/a.log" "$logs/u$i.log" && chmod 000 "$logs/u$i.log"
+      fi
+    done
+    run_env=()
+    run "$root/many" /dev/null "$logs"
+    check "25 unreadable logs: exit $rc" [ "$rc" -eq 1 ]
+    unnamed=0
+    for i in $(seq -w 1 25); do
+      grep -qxF "$name: $logs/u$i.log: $reason" "$root/err" || unnamed=$((unnamed + 1))
+    done
+    check "25 unreadable logs: $unnamed without a line '$name: PATH: $reason'" [ "$unnamed" -eq 0 ]
+    check "25 unreadable logs: the box does not end its 20 names with 'and 5 more'" grep -qx 'and 5 more' "$root/err"
+    ;;
+esac
 
 [ "$failures" -eq 0 ] || exit 1
 echo "$name: --help, wrong arguments and a missing input as expected"
