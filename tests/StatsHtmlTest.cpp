@@ -748,22 +748,43 @@ class PageFailureTest : public StatsHtmlTest {
 };
 
 // A log directory below a regular file: every page is named with the
-// reason, no "pstats.htm written" follows, and nothing is made.
+// reason after the files the pass could not read, no "pstats.htm written"
+// follows, and nothing is made. The box names the first 20 of them and
+// counts the rest; the pass's report keeps them all, in the same order.
+//   unread logs   the box names             then
+//   0             the 7 pages               -
+//   15            the 15 logs, 5 pages      "and 2 more"
 TEST_F(PageFailureTest, LogDirectoryThatCannotHoldFilesNamesEveryPage) {
   const std::string where = brix::test::UnwritableDir(dir_);
   fw::CopyText(g_settings.szLogDir, where);
-  WriteStatsPages();
-  std::string message = "ERROR";
-  char separator = ' ';
-  for (const std::string& name : kPagesOf250) {
-    message += separator + ("Cannot write " + where + "/" + name + "\nNot a directory");
-    separator = '\n';
+  for (const int logs : {0, 15}) {
+    SCOPED_TRACE(logs);
+    boxes_.Clear();
+    std::vector<FileFailure> unread;
+    for (int i = 0; i < logs; ++i)
+      unread.push_back({FileAccess::kRead, where + "/u" + std::to_string(i) + ".log", "Permission denied"});
+    WriteStatsPages(unread);
+    std::vector<std::string> all;
+    for (const FileFailure& log : unread) all.push_back("Cannot read " + log.path + "\n" + log.reason);
+    for (const std::string& name : kPagesOf250) all.push_back("Cannot write " + where + "/" + name + "\nNot a directory");
+    std::string message = "ERROR";
+    char separator = ' ';
+    for (std::size_t i = 0; i < all.size() && i < 20; ++i) {
+      message += separator + all[i];
+      separator = '\n';
+    }
+    if (all.size() > 20) message += "\nand " + std::to_string(all.size() - 20) + " more";
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].text, message);
+    EXPECT_EQ(boxes_.Boxes()[0].caption, fw::AppName());
+    std::vector<std::string> kept;
+    for (const FileFailure& f : LastPassReport().failures)
+      kept.push_back((f.access == FileAccess::kRead ? "Cannot read " : "Cannot write ") + f.path + "\n" + f.reason);
+    EXPECT_EQ(kept, all);
+    EXPECT_EQ(LastPassReport().closing, "");
+    EXPECT_FALSE(FileExists(where));
+    EXPECT_EQ(g_htmlOut, nullptr);
   }
-  ASSERT_EQ(boxes_.Boxes().size(), 1u);
-  EXPECT_EQ(boxes_.Boxes()[0].text, message);
-  EXPECT_EQ(boxes_.Boxes()[0].caption, fw::AppName());
-  EXPECT_FALSE(FileExists(where));
-  EXPECT_EQ(g_htmlOut, nullptr);
 }
 
 // A page that cannot be written (a directory of its name) is named and
