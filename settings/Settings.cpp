@@ -1,5 +1,6 @@
 #include "settings/Settings.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,14 +9,13 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "framework/core/FileReplace.h"
 #include "framework/core/MessageBox.h"
+#include "framework/core/NameResolver.h"
 #include "framework/core/Text.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -77,10 +77,39 @@ SettingsReader g_reader = nullptr;
 // The config.dmc that the last load left as it was, with why no save of
 // the run may replace it: it could not be read, or it holds another version
 // of which no copy could be kept. It may hold every setting the operator
-// ever made; the settings of the run can be saved once it is moved away, or
-// at a later start that can read it (or keep its copy).
+// ever made; the settings of the run can be saved once it is moved away or
+// another file stands in its place, or at a later start that can read it
+// (or keep its copy). What stood at the name (lstat: a link there is the
+// link itself) is known by its device and inode; g_leftAloneSeen is false
+// when even that could not be looked at.
 std::string g_leftAlone;
 std::string g_leftAloneWhy;
+bool g_leftAloneSeen = false;
+dev_t g_leftAloneDev = 0;
+ino_t g_leftAloneIno = 0;
+
+// Records that the file at path is left as it is for the run, and why.
+void LeaveForTheRun(const std::string& path, const char* why) {
+  g_leftAlone = path;
+  g_leftAloneWhy = why;
+  struct stat st;
+  g_leftAloneSeen = lstat(path.c_str(), &st) == 0;
+  g_leftAloneDev = g_leftAloneSeen ? st.st_dev : 0;
+  g_leftAloneIno = g_leftAloneSeen ? st.st_ino : 0;
+}
+
+// True while path still names the file that the load left as it was: the
+// same device and inode. A name that names nothing, or another file, no
+// longer holds it. Where nothing could be looked at during the load, only a
+// name that now names nothing lets the saves go on: what stands there was
+// never read.
+bool StillLeftAlone(const std::string& path) {
+  if (g_leftAlone.empty() || path != g_leftAlone) return false;
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0)
+    return !g_leftAloneSeen || (st.st_dev == g_leftAloneDev && st.st_ino == g_leftAloneIno);
+  return !g_leftAloneSeen && errno != ENOENT && errno != ENOTDIR;
+}
 
 // Reads size bytes of the file open at fd from offset `at` through read, as
 // many as the file holds: the count, short only at the end of the file, or
@@ -104,34 +133,18 @@ ssize_t ReadSettingsAt(int fd, void* buf, std::size_t size, off_t at) {
 
 enum class Opened { kOpen, kMissing, kUnreadable };
 
-// Opens config.dmc for reading without ever waiting: anything may sit at
-// that path, and a named pipe would block a plain open until some other
-// process opened its other end. Only a missing file (or a path through
-// something that is no directory) is missing; anything else that cannot be
-// opened, or is no regular file, is there but unreadable and *reason says
-// why.
-Opened OpenSettingsFile(const std::string& path, int* fd, std::string* reason) {
-  do {
-    *fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  } while (*fd < 0 && errno == EINTR);
-  if (*fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return Opened::kMissing;
-    *reason = fw::ErrorText(errno);
-    return Opened::kUnreadable;
-  }
-  struct stat st;
-  if (fstat(*fd, &st) != 0) {
-    *reason = fw::ErrorText(errno);
-  } else if (S_ISDIR(st.st_mode)) {
-    *reason = "Is a directory";
-  } else if (!S_ISREG(st.st_mode)) {
-    *reason = "Not a regular file";
-  } else {
-    return Opened::kOpen;
-  }
-  close(*fd);
-  *fd = -1;
-  return Opened::kUnreadable;
+// Opens config.dmc for reading through the resolver (NameResolver.h): it
+// never waits, opens a regular file only (a pipe, a device, a link to one, a
+// directory are there but unreadable), and follows no link of another user
+// ("Link of another user"). Only a missing file (or a path through something
+// that is no directory) is missing; anything else that cannot be opened is
+// there but unreadable and *reason says why. *where gets the resolved name:
+// the directory that holds the file, in which its copy is made.
+Opened OpenSettingsFile(const std::string& path, int* fd, std::string* reason, fw::ResolvedName* where) {
+  int error = 0;
+  *fd = fw::OpenForReading(path, reason, &error, where);
+  if (*fd >= 0) return Opened::kOpen;
+  return error == ENOENT || error == ENOTDIR ? Opened::kMissing : Opened::kUnreadable;
 }
 
 template <std::size_t N>
@@ -177,12 +190,15 @@ bool WriteSettingsFile(const std::string& path, std::string* reason) {
   return fw::ReplaceFile(path, bytes, reason);
 }
 
-// The defaults for a missing or damaged config.dmc: saved without a
-// message; a failure sets g_saveFailed for the main dialog's warning.
-void InstallDefaults() {
+// The defaults for a missing or damaged config.dmc, saved at once. A save
+// that fails says so as a later one does, and sets g_saveFailed for the main
+// dialog's warning.
+void InstallDefaults(const std::string& path) {
   std::memcpy(&g_settings, &g_defaultSettings, sizeof g_settings);
   std::string reason;
-  if (!WriteSettingsFile(SettingsPath(), &reason)) g_saveFailed = 1;
+  if (WriteSettingsFile(path, &reason)) return;
+  g_saveFailed = 1;
+  fw::ShowMessage("Cannot save settings to " + path + "\n" + reason);
 }
 
 // Where the record's fields begin, in file order, and where the last one
@@ -236,19 +252,29 @@ bool WriteCopy(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-// True when the file open at `fd` (config.dmc) and the regular file at
-// `other` hold exactly the same bytes. A link at `other` is not followed.
-bool SameBytes(int fd, off_t size, const std::string& other) {
+// True when the file open at `fd` (config.dmc, of status `file`) and the
+// file `name` in the directory open at `dir` hold exactly the same bytes,
+// and that file may stand for its copy: another file than config.dmc (not
+// a second name of it, which the defaults would overwrite with it), a
+// regular file (a link there is not followed, nothing else is opened) and
+// one of config.dmc's owner.
+bool SameBytes(int fd, const struct stat& file, int dir, const std::string& name) {
+  struct stat looked;
+  if (fstatat(dir, name.c_str(), &looked, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(looked.st_mode) ||
+      looked.st_uid != file.st_uid || looked.st_size != file.st_size ||
+      (looked.st_dev == file.st_dev && looked.st_ino == file.st_ino))
+    return false;
   int copy;
   do {
-    copy = open(other.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    copy = openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   } while (copy < 0 && errno == EINTR);
   if (copy < 0) return false;
   struct stat st;
-  bool same = fstat(copy, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == size;
+  bool same = fstat(copy, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == looked.st_dev &&
+              st.st_ino == looked.st_ino && st.st_uid == file.st_uid && st.st_size == file.st_size;
   char mine[8192], theirs[8192];
-  for (off_t at = 0; same && at < size;) {
-    const std::size_t want = static_cast<std::size_t>(std::min<off_t>(size - at, sizeof mine));
+  for (off_t at = 0; same && at < file.st_size;) {
+    const std::size_t want = static_cast<std::size_t>(std::min<off_t>(file.st_size - at, sizeof mine));
     same = ReadSettingsAt(fd, mine, want, at) == static_cast<ssize_t>(want) &&
            ReadAllAt(&pread, copy, theirs, want, at) == static_cast<ssize_t>(want) &&
            std::memcmp(mine, theirs, want) == 0;
@@ -279,38 +305,49 @@ int CopyNumber(std::string_view base, std::string_view name) {
   return n >= 2 && n <= kMaxCopies ? n : 0;
 }
 
-// An earlier copy of the file open at `fd` beside path that holds exactly
-// its bytes, the lowest-numbered: a file that could not be replaced is
-// found again at the next start, and the copy made then still stands for
-// it. The directory is listed once; only the copies' names are opened.
-bool FindSameCopy(int fd, const std::string& path, std::string* copyPath) {
+// An earlier copy of the file open at `fd` beside it (in where's directory)
+// that holds exactly its bytes, the lowest-numbered: a file that could not
+// be replaced is found again at the next start, and the copy made then
+// still stands for it. That directory is listed once, through its
+// descriptor; only the copies' names are looked at. *copyPath gets the
+// copy's path as reached.
+bool FindSameCopy(int fd, const fw::ResolvedName& where, std::string* copyPath) {
   struct stat st;
   if (fstat(fd, &st) != 0) return false;
-  const std::filesystem::path file(path);
-  const std::string base = file.filename().string();
-  std::vector<int> numbers;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(file.has_parent_path() ? file.parent_path() : ".", ec), end;
-       !ec && it != end; it.increment(ec)) {
-    if (int n = CopyNumber(base, it->path().filename().string())) numbers.push_back(n);
+  int listed;
+  do {
+    listed = openat(where.dir(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (listed < 0 && errno == EINTR);
+  if (listed < 0) return false;
+  DIR* entries = fdopendir(listed);
+  if (!entries) {
+    close(listed);
+    return false;
   }
+  std::vector<int> numbers;
+  while (const dirent* e = readdir(entries)) {
+    if (int n = CopyNumber(where.name(), e->d_name)) numbers.push_back(n);
+  }
+  closedir(entries);
   std::sort(numbers.begin(), numbers.end());
   for (int n : numbers) {
-    std::string name = CopyName(path, n);
-    if (SameBytes(fd, st.st_size, name)) {
-      *copyPath = std::move(name);
+    if (SameBytes(fd, st, where.dir(), CopyName(where.name(), n))) {
+      *copyPath = CopyName(where.path(), n);
       return true;
     }
   }
   return false;
 }
 
-// Copies every byte of the file open at `from` into a new file beside path:
-// "<path>.bak", or the first of "<path>.2.bak", "<path>.3.bak", ... not yet
-// taken, so an earlier copy is never overwritten. The copy is open to its
-// owner alone until it is complete and on disk; only then does it take the
-// original's permissions. On failure no copy is left and *reason says why.
-bool KeepCopy(int from, const std::string& path, std::string* copyPath, std::string* reason) {
+// Copies every byte of the file open at `from` into a new file beside it,
+// in where's directory: "<name>.bak", or the first of "<name>.2.bak",
+// "<name>.3.bak", ... not yet taken, so an earlier copy is never
+// overwritten. The copy is open to its owner alone until it is complete and
+// on disk; only then does it take the original's owner and group, then its
+// permissions. Where that owner and group cannot be given, it keeps no
+// permission for group and others. On failure no copy is left and *reason
+// says why. *copyPath gets the copy's path as reached.
+bool KeepCopy(int from, const fw::ResolvedName& where, std::string* copyPath, std::string* reason) {
   struct stat st;
   if (fstat(from, &st) != 0) {
     *reason = fw::ErrorText(errno);
@@ -318,9 +355,11 @@ bool KeepCopy(int from, const std::string& path, std::string* copyPath, std::str
   }
   std::string name;
   int to = -1;
+  int made = 0;
   for (int n = 1; to < 0 && n <= kMaxCopies; ++n) {
-    name = CopyName(path, n);
-    to = fw::CreatePrivateFile(name);
+    made = n;
+    name = CopyName(where.name(), n);
+    to = fw::CreatePrivateFileAt(where.dir(), name, CopyName(where.path(), n));
     if (to < 0 && errno != EEXIST) break;
   }
   if (to < 0) {
@@ -330,26 +369,34 @@ bool KeepCopy(int from, const std::string& path, std::string* copyPath, std::str
   bool ok = true;
   char buf[16384];
   for (off_t at = 0; ok;) {
-    ssize_t n = ReadSettingsAt(from, buf, sizeof buf, at);
-    if (n <= 0) {
-      ok = n == 0;
+    ssize_t got = ReadSettingsAt(from, buf, sizeof buf, at);
+    if (got <= 0) {
+      ok = got == 0;
       break;
     }
-    ok = WriteCopy(to, buf, static_cast<std::size_t>(n));
-    at += n;
+    ok = WriteCopy(to, buf, static_cast<std::size_t>(got));
+    at += got;
   }
-  ok = ok && fsync(to) == 0 && fchmod(to, st.st_mode & 0777) == 0;
+  ok = ok && fsync(to) == 0;
+  if (ok) {
+    // The owner first: a change of owner clears the set-id bits, and the
+    // mode that follows is the one the file keeps.
+    struct stat mine;
+    const bool owned = (fstat(to, &mine) == 0 && mine.st_uid == st.st_uid && mine.st_gid == st.st_gid) ||
+                       fchown(to, st.st_uid, st.st_gid) == 0;
+    ok = fchmod(to, st.st_mode & (owned ? 0777 : 0700)) == 0;
+  }
   int error = errno;
   if (close(to) != 0 && ok) {
     ok = false;
     error = errno;
   }
   if (!ok) {
-    unlink(name.c_str());
+    unlinkat(where.dir(), name.c_str(), 0);
     *reason = fw::ErrorText(error);
     return false;
   }
-  *copyPath = std::move(name);
+  *copyPath = CopyName(where.path(), made);
   return true;
 }
 
@@ -357,14 +404,15 @@ bool KeepCopy(int from, const std::string& path, std::string* copyPath, std::str
 // before the defaults take its place, and the operator is told where. When
 // no copy can be made, or the defaults cannot replace the file, the file is
 // left as it was and the defaults hold in memory only.
-void ReplaceOtherVersion(int fd, const std::string& path) {
+// The copy is made beside the file itself (where): through the operator's
+// own link, in the directory of the file that the link names.
+void ReplaceOtherVersion(int fd, const std::string& path, const fw::ResolvedName& where) {
   std::string copy, reason;
   std::memcpy(&g_settings, &g_defaultSettings, sizeof g_settings);
-  if (!FindSameCopy(fd, path, &copy) && !KeepCopy(fd, path, &copy, &reason)) {
+  if (!FindSameCopy(fd, where, &copy) && !KeepCopy(fd, where, &copy, &reason)) {
     fw::ShowMessage(path + " has another version and no copy of it could be made\n" + reason +
                     "\nThe settings are back to their defaults; the file is left as it was");
-    g_leftAlone = path;
-    g_leftAloneWhy = "It has another version and no copy of it could be made: it is left as it was";
+    LeaveForTheRun(path, "It has another version and no copy of it could be made: it is left as it was");
     return;
   }
   if (WriteSettingsFile(path, &reason)) {
@@ -382,8 +430,7 @@ void ReplaceOtherVersion(int fd, const std::string& path) {
 // memory only. Nothing was saved, so g_saveFailed stays as it is.
 void LeaveUnreadable(const std::string& path, const std::string& reason) {
   std::memcpy(&g_settings, &g_defaultSettings, sizeof g_settings);
-  g_leftAlone = path;
-  g_leftAloneWhy = "It could not be read and is left as it was";
+  LeaveForTheRun(path, "It could not be read and is left as it was");
   fw::ShowMessage("Cannot read " + path + "\n" + reason +
                   "\nThe settings are back to their defaults; the file is left as it was");
 }
@@ -405,9 +452,10 @@ void LoadSettings() {
   g_leftAlone.clear();
   int fd = -1;
   std::string reason;
-  switch (OpenSettingsFile(path, &fd, &reason)) {
+  fw::ResolvedName where;
+  switch (OpenSettingsFile(path, &fd, &reason, &where)) {
     case Opened::kMissing:
-      InstallDefaults();
+      InstallDefaults(path);
       return;
     case Opened::kUnreadable:
       LeaveUnreadable(path, reason);
@@ -425,11 +473,11 @@ void LoadSettings() {
   }
   if (static_cast<std::size_t>(got) < sizeof stored.dwMagic) {  // not even a version mark: a damaged file
     close(fd);
-    InstallDefaults();
+    InstallDefaults(path);
     return;
   }
   if (stored.dwMagic != SETTINGS_MAGIC) {
-    ReplaceOtherVersion(fd, path);
+    ReplaceOtherVersion(fd, path, where);
     close(fd);
     return;
   }
@@ -461,9 +509,12 @@ void LoadSettings() {
 bool SaveSettings() {
   std::string path = SettingsPath();
   std::string reason;
-  if (path == g_leftAlone) {
+  if (StillLeftAlone(path)) {
     reason = g_leftAloneWhy;
   } else if (WriteSettingsFile(path, &reason)) {
+    // The settings of the run now stand at that name: the file left there
+    // is gone from it, and its inode number may be given to another file.
+    if (path == g_leftAlone) g_leftAlone.clear();
     return true;
   }
   g_saveFailed = 1;

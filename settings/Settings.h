@@ -115,37 +115,54 @@ extern int g_saveFailed;
 inline constexpr std::size_t SCRATCH_LEN = 1024;
 extern char g_scratch[SCRATCH_LEN];
 
-// Reads config.dmc into g_settings and g_mapList, at start-up.
-// A missing file (or a program directory that is no directory) and one too
-// short to hold the version mark give the defaults, saved at once without a
-// message: a failure only sets g_saveFailed, which the main dialog's
-// start-up warning reads after the first load. A file that is there but
-// cannot be read (no access, a directory, a pipe or device, a read that
-// fails at any byte) is left byte for byte as it is: the defaults hold in
-// memory only, g_saveFailed stays as it was, and a message says so:
-// "Cannot read <path>\n<reason>\nThe settings are back to their defaults;
-// the file is left as it was". No later save replaces that file. A file with another version mark is first
-// kept beside it as "<path>.bak" (or "<path>.2.bak", ... : an earlier copy is
-// never overwritten, and one that holds the same bytes already is named
-// instead of making another), then replaced by the defaults, and a message
-// names both files. When no copy can be made, or the defaults cannot replace
-// the file (g_saveFailed is then set), the file is left as it was, the
-// defaults hold in memory only, and the message says so; where no copy
-// could be made, no later save of the run replaces the file either. A file cut short
-// gives the fields it holds whole, every other field (one cut in the middle
-// too) its default, whatever g_settings held before. The map count counts
-// only the names the file holds, and a stored name that is no safe map name
-// is dropped: the kept names close up in their order from slot 0.
+// Reads config.dmc into g_settings and g_mapList, at start-up. The name is
+// resolved as fw::ResolveName does (framework/core/NameResolver.h): a link
+// on any part of it is followed only when it is the running user's or
+// root's, and the file is opened only when it is a regular file, without
+// waiting. A missing file (or a program directory that is no directory) and
+// one too short to hold the version mark give the defaults, saved at once;
+// a save that fails sets g_saveFailed, which the main dialog's start-up
+// warning reads after the first load, and shows "Cannot save settings to
+// <path>\n<reason>" before it, as a later save does. A file that is there
+// but cannot be read (no access, a directory, a pipe or device or a link to
+// one, a link of another user, dangling or not, "Link of another user", a
+// read that fails at any byte) is left byte for byte as it is, and nothing
+// is copied from it: the defaults hold in memory only, g_saveFailed stays as
+// it was, and a message says so: "Cannot read <path>\n<reason>\nThe
+// settings are back to their defaults; the file is left as it was". A file
+// with another version mark is first kept beside the file itself, in its
+// own directory (through the operator's own link, that of the file the link
+// names), as "<file>.bak" (or "<file>.2.bak", ... : an earlier copy is never
+// overwritten), then replaced by the defaults, and a message names both
+// files. An earlier copy that holds the same bytes already is named instead
+// of making another, but only when it is another file than config.dmc (not
+// a second name of it), a regular file, and config.dmc's owner's. A new copy
+// takes the file's owner and group, then its permissions; where that owner
+// and group cannot be given, it keeps no permission for group and others.
+// When no copy can be made, or the defaults cannot replace the file
+// (g_saveFailed is then set), the file is left as it was, the defaults hold
+// in memory only, and the message says so. A file left unread, or with no
+// copy of its other version, is not replaced by a later save of the run
+// while the name still names that same file (see SaveSettings). A file cut
+// short gives the fields it holds whole, every other field (one cut in the
+// middle too) its default, whatever g_settings held before. The map count
+// counts only the names the file holds, and a stored name that is no safe
+// map name is dropped: the kept names close up in their order from slot 0.
 void LoadSettings();
-// Replaces config.dmc whole: the new contents go into a file beside it that
-// then takes its place, so a failure at any step leaves the old file as it
-// was. The new file keeps the old one's permissions; a config.dmc that is a
-// symbolic link stays one, and the file it names is replaced. Anything but
-// a regular file that may be written is left alone, and so is a link of
-// another user, and a file that the last load left as it was because it
-// could not be read ("It could not be read and is left as it was") or kept
-// no copy of its other version. True when written; on failure sets g_saveFailed, shows
-// "Cannot save settings to <path>\n<reason>" and returns false.
+// Replaces config.dmc whole (fw::ReplaceFile): the new contents go into a
+// file beside it that then takes its place, so a failure at any step leaves
+// the old file as it was. The new file keeps the old one's permissions; a
+// config.dmc that is the operator's own (or root's) symbolic link stays
+// one, and the file it names is replaced. Anything but a regular file that
+// may be written is left alone, and so is a link of another user on any
+// part of the name ("Link of another user"). A file that the last load left
+// as it was, because it could not be read ("It could not be read and is
+// left as it was") or kept no copy of its other version, is left alone too
+// while the name still names that same file (the same device and inode, a
+// link at the name not followed); once it is moved away or another file
+// stands there, saves go on as usual. True when written; on failure sets
+// g_saveFailed, shows "Cannot save settings to <path>\n<reason>" and
+// returns false.
 bool SaveSettings();
 // The defaults into g_settings (g_mapList keeps its names), then
 // SaveSettings; its result. When the save fails, g_settings is put back as it

@@ -134,7 +134,9 @@ TEST_F(AppMainDlg, FirstStartInAWritableDirectory) {
   EXPECT_EQ(StoredSettings(dir.path()).dwMagic, SETTINGS_MAGIC);
 }
 
-TEST_F(AppMainDlg, FirstStartWhereConfigCannotBeWrittenWarnsOnce) {
+// Where config.dmc cannot be made, start-up names it and the reason, as a
+// later failed save does, then gives the warning about the Quake path.
+TEST_F(AppMainDlg, FirstStartWhereConfigCannotBeWrittenSaysWhyThenWarns) {
   // Nobody, root included, can create a file in /proc.
   ASSERT_EQ(std::fopen("/proc/config.dmc", "wb"), nullptr);
   WorkingDir cwd("/proc");
@@ -144,11 +146,16 @@ TEST_F(AppMainDlg, FirstStartWhereConfigCannotBeWrittenWarnsOnce) {
   script.Run([&](fw::ModalHost&) { boxesWhenOpen = static_cast<int>(boxes.Boxes().size()); }).Cancel();
   CBrixutilDlg dlg;
   EXPECT_EQ(dlg.DoModal(), fw::kIdCancel);
-  ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxesWhenOpen, 1);  // shown while opening, before the operator acts
-  EXPECT_EQ(boxes.Boxes()[0].text, kPathWarning);
-  EXPECT_EQ(boxes.Boxes()[0].caption, "brixutil");
-  EXPECT_EQ(boxes.Boxes()[0].icon, fw::kIconExclamation);
+  ASSERT_EQ(boxes.Boxes().size(), 2u);
+  EXPECT_EQ(boxesWhenOpen, 2);  // shown while opening, before the operator acts
+  const std::string saveFailed = "Cannot save settings to /proc/config.dmc\n";
+  EXPECT_TRUE(boxes.Boxes()[0].text.starts_with(saveFailed)) << boxes.Boxes()[0].text;
+  EXPECT_GT(boxes.Boxes()[0].text.size(), saveFailed.size()) << "the reason follows";
+  EXPECT_EQ(boxes.Boxes()[1].text, kPathWarning);
+  for (const auto& box : boxes.Boxes()) {
+    EXPECT_EQ(box.caption, "brixutil");
+    EXPECT_EQ(box.icon, fw::kIconExclamation);
+  }
   EXPECT_EQ(g_settings.nGameType, GAME_MOD_CTF);
   EXPECT_EQ(std::string(g_settings.szHostName), "Hostname");  // the defaults, in memory
 }
@@ -170,7 +177,7 @@ TEST_F(AppMainDlg, AWorkingDirectoryOfAnyLengthIsRecordedWhole) {
 // directory is empty, whatever it held before, and config.dmc is named
 // relative to the working directory, never at the root of the file system.
 // Nothing can be created in a removed directory, so the defaults cannot be
-// saved and the start-up warning says so.
+// saved: a message says so, then the start-up warning.
 TEST_F(AppMainDlg, UnreadableWorkingDirectoryLeavesTheProgramDirectoryEmpty) {
   TempDir dir;
   const std::string gone = dir.MakeDir("gone");
@@ -190,7 +197,8 @@ TEST_F(AppMainDlg, UnreadableWorkingDirectoryLeavesTheProgramDirectoryEmpty) {
     EXPECT_EQ(dlg.DoModal(), fw::kIdCancel);
     EXPECT_TRUE(script.Errors().empty());
     EXPECT_EQ(g_programDir, "");
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kPathWarning});
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{
+                                 "Cannot save settings to config.dmc\nNo such file or directory", kPathWarning}));
     EXPECT_EQ(g_settings.nGameType, GAME_MOD_CTF);
     EXPECT_STREQ(g_settings.szHostName, "Hostname");  // the defaults, in memory
   }

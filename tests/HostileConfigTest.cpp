@@ -9,13 +9,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/core/MessageBox.h"
@@ -227,6 +232,38 @@ TEST_F(HostileConfig, HostileCountsAndUnterminatedFieldsAreBoundedAndTheFileKept
   }
 }
 
+// Ends the test program, naming what did not end, when it is still alive
+// after `seconds`: a load that waits on a pipe or reads a device forever
+// fails the suite within seconds instead of hanging it.
+class Deadline {
+ public:
+  Deadline(std::string what, int seconds)
+      : watch_([this, what = std::move(what), seconds] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (!ended_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
+            std::fprintf(stderr, "%s did not end within %d seconds\n", what.c_str(), seconds);
+            std::fflush(stderr);
+            std::_Exit(1);
+          }
+        }) {}
+  ~Deadline() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    ended_.notify_one();
+    watch_.join();
+  }
+  Deadline(const Deadline&) = delete;
+  Deadline& operator=(const Deadline&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool done_ = false;
+  std::thread watch_;  // last: it starts once the others are there
+};
+
 // A reader for config.dmc that hands on pread's bytes up to byte g_failAt
 // and fails with g_failError from there; EINTR fails once, then the reads
 // go on.
@@ -246,22 +283,30 @@ ssize_t FailingRead(int fd, void* buf, std::size_t size, off_t at) {
 
 // What sits at config.dmc may be there and yet not be read: it may hold
 // every setting the operator made, so the start-up load leaves it as it is,
-// byte for byte; the defaults hold in memory only, the save flag stays
-// clear, the map names in memory stay, and one message says why. Only a
-// path where no file is gives the defaults, saved. Root acts as nobody
-// where a permission must hold.
+// byte for byte, and copies nothing from it; the defaults hold in memory
+// only, the save flag stays clear, the map names in memory stay, and one
+// message says why, within seconds (nothing waits on a pipe or reads a
+// device forever). A later save of the run does not replace it while it is
+// there; once it is moved away, saves go on. Only a path where no file is
+// gives the defaults, saved; when that save fails, a message says so. Root
+// acts as nobody where a permission must hold; the links of another user
+// (nobody's, made by root) name a file of root's (0644, of another version,
+// which would be copied were it read) in a directory of mode 0700.
 //   config.dmc is                        outcome
 //   a file of mode 0200                  left: Permission denied
 //   a directory                          left: Is a directory
 //   a named pipe                         left: Not a regular file (at once: nothing waits for a writer)
+//   a link to /dev/zero                  left: Not a regular file (no endless read)
 //   a link to itself                     left: Too many levels of symbolic links
 //   a link to /proc/self/mem             left: Input/output error (its first read fails)
+//   a link of another user (root)        left: Link of another user (nothing copied, the file untouched)
+//   ... a dangling one (root)            left: Link of another user (nothing made where it points)
 //   a file whose read fails at byte 2    left: Input/output error (no damaged file to replace)
 //   ... at byte 300, in the record       left: Input/output error (no file cut short)
 //   ... at byte 620, in the names        left: Input/output error
 //   a file whose read is interrupted     loaded whole, no message
 //     at byte 300 (EINTR)
-//   below a regular file (not a dir)     missing: the defaults; their save fails and sets the flag
+//   below a regular file (not a dir)     missing: the defaults; their save fails: a message, the flag set
 TEST_F(HostileConfig, AConfigDmcThatCannotBeReadIsLeftAsItIs) {
   enum class Outcome { kLeft, kLoaded, kMissing };
   struct Case {
@@ -274,27 +319,59 @@ TEST_F(HostileConfig, AConfigDmcThatCannotBeReadIsLeftAsItIs) {
       {"mode 0200", Outcome::kLeft, "Permission denied", 0, 0},
       {"directory", Outcome::kLeft, "Is a directory", 0, 0},
       {"named pipe", Outcome::kLeft, "Not a regular file", 0, 0},
+      {"link to /dev/zero", Outcome::kLeft, "Not a regular file", 0, 0},
       {"link to itself", Outcome::kLeft, "Too many levels of symbolic links", 0, 0},
       {"link to /proc/self/mem", Outcome::kLeft, "Input/output error", 0, 0},
+      {"link of another user", Outcome::kLeft, "Link of another user", 0, 0},
+      {"dangling link of another user", Outcome::kLeft, "Link of another user", 0, 0},
       {"read fails at byte 2", Outcome::kLeft, "Input/output error", 2, EIO},
       {"read fails in the record", Outcome::kLeft, "Input/output error", 300, EIO},
       {"read fails in the names", Outcome::kLeft, "Input/output error", 620, EIO},
       {"read interrupted", Outcome::kLoaded, "", 300, EINTR},
-      {"below a regular file", Outcome::kMissing, "", 0, 0},
+      {"below a regular file", Outcome::kMissing, "Not a directory", 0, 0},
   };
   const std::string image = ValidImage();
-  for (const auto& c : cases) {
+  auto row = [&](const Case& c) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     brix::test::ResetSettingsState(dir.path(), brix::test::SettingsStart::kZeroed);
     const char earlier[4][MAP_NAME_LEN] = {"earlier0", "earlier1", "earlier2", "earlier3"};
     std::memcpy(g_mapList, earlier, sizeof earlier);
     const std::string what = c.what;
+    const bool strangers = what.ends_with("link of another user");
+    if (strangers && geteuid() != 0) return;  // only root gives a link away
     std::string path = brix::test::PutInPlaceOfConfig(dir, what);
-    if (path.empty()) path = dir.Write("config.dmc", image);
+    // The file of root's that a link of another user names, in its private
+    // directory: it must stay as it is, and nothing may be made beside it.
+    const std::string target = dir.Path(what.starts_with("dangling") ? "private/none" : "private/settings.bin");
+    if (strangers) {
+      dir.Write("private/settings.bin", ForeignBytes());
+      ASSERT_EQ(chmod(dir.Path("private/settings.bin").c_str(), 0644), 0);
+      ASSERT_EQ(chmod(dir.Path("private").c_str(), 0700), 0);
+    }
+    if (path.empty()) {
+      path = dir.Path("config.dmc");
+      if (what == "link to /dev/zero") {
+        ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+      } else if (strangers) {
+        ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
+        ASSERT_EQ(lchown(path.c_str(), 65534, 65534), 0);
+      } else {
+        dir.Write("config.dmc", image);
+      }
+    }
     // What stands at the path, or on its way when it is below a file.
     const std::string there = what == "below a regular file" ? dir.Path("not-a-dir") : path;
     const std::vector<std::string> before = Listing(dir.path());
+    const std::vector<std::string> privateBefore =
+        strangers ? Listing(dir.Path("private")) : std::vector<std::string>{};
+    auto targetUntouched = [&] {
+      if (!strangers) return;
+      EXPECT_EQ(Listing(dir.Path("private")), privateBefore) << "nothing made beside the file a link names";
+      if (!what.starts_with("dangling")) {
+        EXPECT_EQ(ReadFile(target), ForeignBytes()) << "root's file as it was";
+      }
+    };
     struct stat was;
     ASSERT_EQ(lstat(there.c_str(), &was), 0);
     const std::string bytes = S_ISREG(was.st_mode) ? ReadFile(there) : "";  // a pipe is never opened here
@@ -310,7 +387,10 @@ TEST_F(HostileConfig, AConfigDmcThatCannotBeReadIsLeftAsItIs) {
       g_failError = c.failError;
       g_failed = false;
       if (c.failAt > 0) SetSettingsReader(&FailingRead);
-      LoadSettings();
+      {
+        Deadline deadline(std::string("the load of config.dmc as ") + c.what, 5);
+        LoadSettings();
+      }
       SetSettingsReader(nullptr);
     }
     if (c.failAt > 0) {
@@ -329,20 +409,22 @@ TEST_F(HostileConfig, AConfigDmcThatCannotBeReadIsLeftAsItIs) {
     if (what == "directory") {
       EXPECT_EQ(ReadFile(dir.Path("config.dmc/inside")), "kept");
     }
+    targetUntouched();
     if (c.outcome == Outcome::kLoaded) {
       EXPECT_TRUE(boxes_.Boxes().empty());
       EXPECT_STREQ(g_settings.szGameDir, "/srv/quake3");
       ASSERT_EQ(g_settings.nMapCount, 3);
       EXPECT_STREQ(g_mapList[2], "q3dm17");
       EXPECT_EQ(g_saveFailed, 0);
-      continue;
+      return;
     }
     EXPECT_EQ(Bytes(&g_settings, sizeof g_settings), DefaultImage());
     EXPECT_EQ(Bytes(g_mapList, sizeof earlier), Bytes(earlier, sizeof earlier)) << "the names in memory stay";
     if (c.outcome == Outcome::kMissing) {
-      EXPECT_TRUE(boxes_.Boxes().empty());
+      EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{"Cannot save settings to " + path + "\n" + c.reason});
+      boxes_.Clear();
       EXPECT_EQ(g_saveFailed, 1);
-      continue;
+      return;
     }
     EXPECT_EQ(g_saveFailed, 0) << "nothing was saved, nothing failed to be";
     EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{"Cannot read " + path + "\n" + c.reason +
@@ -362,8 +444,26 @@ TEST_F(HostileConfig, AConfigDmcThatCannotBeReadIsLeftAsItIs) {
       EXPECT_EQ(ReadFile(there), bytes) << "byte for byte as it was";
     }
     EXPECT_EQ(Listing(dir.path()), before) << "nothing made beside it";
+    targetUntouched();
     boxes_.Clear();
-  }
+
+    // Moved away, it no longer stops the saves: a new config.dmc holds the
+    // settings of the run, and what was there is as it was.
+    const std::string away = dir.Path("moved-away");
+    ASSERT_EQ(rename(there.c_str(), away.c_str()), 0);
+    EXPECT_TRUE(SaveSettings());
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    EXPECT_EQ(ReadFile(path).substr(0, sizeof g_settings), Bytes(&g_settings, sizeof g_settings));
+    EXPECT_STREQ(g_settings.szHostName, "typed later");
+    ASSERT_EQ(lstat(away.c_str(), &is), 0);
+    EXPECT_EQ(is.st_ino, was.st_ino);
+    if (S_ISREG(is.st_mode)) {
+      EXPECT_EQ(ReadFile(away), bytes) << "byte for byte as it was";
+    }
+    targetUntouched();
+    boxes_.Clear();
+  };
+  for (const auto& c : cases) row(c);
 }
 
 }  // namespace

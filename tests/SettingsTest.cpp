@@ -316,19 +316,29 @@ TEST_F(SettingsFile, CutFileWritesTheDefaultsItLacksIntoTheScript) {
   }
 }
 
-// A file with another version mark is kept beside config.dmc before the
-// defaults replace it: under a name no earlier copy holds, or under that of
-// an earlier copy that holds the same bytes already; one message names both
+// A file with another version mark is kept beside the file itself before
+// the defaults replace it: under a name no earlier copy holds, or under that
+// of an earlier copy that holds the same bytes already (another file than
+// config.dmc, a regular file of config.dmc's owner); one message names both
 // files. A new copy is open to its owner alone until it is complete, then it
-// takes the file's permission bits, whatever the umask. At start-up and at a
-// later load alike.
-//   config.dmc             mode  umask  beside it before              copy in
+// takes the file's owner and group, then its permission bits, whatever the
+// umask; where that owner cannot be given, it keeps no bits for group and
+// others. Through the operator's own link the copy is made beside the file
+// the link names, in that file's directory. At start-up and at a later load
+// alike. Root acts as nobody where an owner must be one it cannot give.
+//   config.dmc             mode  umask  beside it before              copy in (owner, mode)
 //   1.0, 64 maps, paths    0644  022    nothing                       config.dmc.bak
 //   1.0, a later load      0600  022    config.dmc.bak                config.dmc.2.bak
 //   "PK\3\4" and 3 bytes   0640  077    .bak, .2.bak                  config.dmc.3.bak
 //   1.0                    0604  022    .bak a dangling link          config.dmc.2.bak (the link untouched)
 //   1.0                    0644  022    .bak other bytes, .3.bak the  config.dmc.3.bak, no new file
 //                                       same bytes (no .2.bak)
+//   1.0 of 1234:5678       0640  022    nothing                       config.dmc.bak (1234:5678, 0640), root
+//   1.0 of 1234:5678,      0666  022    nothing                       config.dmc.bak (nobody's, 0600)
+//     loaded by nobody
+//   1.0                    0644  022    .bak a second name of it      config.dmc.2.bak: the old bytes kept
+//   1.0                    0644  022    .bak the same bytes, nobody's config.dmc.2.bak, root
+//   own link to private/real.dmc (0700 dir)   0640  022   nothing     private/real.dmc.bak
 TEST_F(SettingsFile, AnotherVersionIsKeptBesideBeforeTheDefaultsReplaceIt) {
   SettingsRecord old = g_defaultSettings;
   old.dwMagic = 0x3F800000;  // the float 1.0: bytes 00 00 80 3F
@@ -342,16 +352,22 @@ TEST_F(SettingsFile, AnotherVersionIsKeptBesideBeforeTheDefaultsReplaceIt) {
   const std::string oldImage = Image(old, oldMaps, MAX_MAPS);
   ASSERT_EQ(oldImage.substr(0, 4), std::string("\x00\x00\x80\x3F", 4));
 
+  enum class Owner { kMine, kGiven, kNobodyLoads };  // the file's owner; who loads
   struct Case {
     const char* what;
     bool atStartUp;
     std::string bytes;
     mode_t mode;
     mode_t umask;
-    // Names made beside config.dmc first: "@" + name a dangling link, "=" +
-    // name a copy of the same bytes, a plain name a file of other bytes.
+    // Names made beside the file first: "@" + name a dangling link, "=" +
+    // name a copy of the same bytes, "~" + name the same bytes of nobody's,
+    // "&" + name a second name (hard link) of the file, a plain name a file
+    // of other bytes.
     std::vector<std::string> before;
-    const char* copy;
+    const char* copy;  // relative to the test's directory
+    Owner owner = Owner::kMine;
+    mode_t copyMode = 0;  // 0: the file's mode
+    const char* file = "config.dmc";  // where the file stands: config.dmc is an own link to it otherwise
   } cases[] = {
       {"1.0 at start-up", true, oldImage, 0644, 022, {}, "config.dmc.bak"},
       {"1.0 later", false, oldImage, 0600, 022, {"config.dmc.bak"}, "config.dmc.2.bak"},
@@ -360,30 +376,65 @@ TEST_F(SettingsFile, AnotherVersionIsKeptBesideBeforeTheDefaultsReplaceIt) {
       {"dangling link", true, oldImage, 0604, 022, {"@config.dmc.bak"}, "config.dmc.2.bak"},
       {"same bytes kept before", true, oldImage, 0644, 022, {"config.dmc.bak", "=config.dmc.3.bak"},
        "config.dmc.3.bak"},
+      {"owner and group given", true, oldImage, 0640, 022, {}, "config.dmc.bak", Owner::kGiven},
+      {"owner that cannot be given", true, oldImage, 0666, 022, {}, "config.dmc.bak", Owner::kNobodyLoads, 0600},
+      {"a second name of config.dmc", true, oldImage, 0644, 022, {"&config.dmc.bak"}, "config.dmc.2.bak"},
+      {"same bytes of another owner", true, oldImage, 0644, 022, {"~config.dmc.bak"}, "config.dmc.2.bak"},
+      {"own link into a private directory", true, oldImage, 0640, 022, {}, "private/real.dmc.bak", Owner::kMine, 0,
+       "private/real.dmc"},
   };
-  for (const auto& c : cases) {
+  auto row = [&](const Case& c) {
     SCOPED_TRACE(c.what);
+    const bool needsRoot = c.owner != Owner::kMine || (!c.before.empty() && c.before[0][0] == '~');
+    if (needsRoot && geteuid() != 0) return;  // only root gives a file away
     TempDir dir;
     brix::test::ResetSettingsState(dir.path(), c.atStartUp ? brix::test::SettingsStart::kZeroed
                                                             : brix::test::SettingsStart::kDefaults);
     if (!c.atStartUp) fw::CopyText(g_settings.szHostName, "edited in memory");
+    const std::string file = c.file;
+    const std::string fileDir = file.find('/') == std::string::npos ? "" : file.substr(0, file.rfind('/') + 1);
+    const std::string filePath = dir.Path(file);
+    if (!fileDir.empty()) {
+      dir.MakeDir(fileDir);
+      ASSERT_EQ(chmod(dir.Path(fileDir).c_str(), 0700), 0);
+      ASSERT_EQ(symlink(file.c_str(), dir.Path("config.dmc").c_str()), 0);
+    }
     bool reused = false;
     for (const auto& name : c.before) {
+      const std::string at = dir.Path(fileDir + name.substr(1));
       if (name[0] == '@') {
-        ASSERT_EQ(symlink("nowhere/x", dir.Path(name.substr(1)).c_str()), 0);
+        ASSERT_EQ(symlink("nowhere/x", at.c_str()), 0);
       } else if (name[0] == '=') {
-        dir.Write(name.substr(1), c.bytes);
+        dir.Write(fileDir + name.substr(1), c.bytes);
         reused = true;
-      } else {
-        dir.Write(name, "earlier copy " + name);
+      } else if (name[0] == '~') {
+        dir.Write(fileDir + name.substr(1), c.bytes);
+        ASSERT_EQ(chown(at.c_str(), 65534, 65534), 0);
+      } else if (name[0] != '&') {
+        dir.Write(fileDir + name, "earlier copy " + name);
       }
     }
-    dir.Write("config.dmc", c.bytes);
-    ASSERT_EQ(chmod(dir.Path("config.dmc").c_str(), c.mode), 0);
+    dir.Write(file, c.bytes);
+    ASSERT_EQ(chmod(filePath.c_str(), c.mode), 0);
+    for (const auto& name : c.before) {
+      if (name[0] == '&') {
+        ASSERT_EQ(link(filePath.c_str(), dir.Path(fileDir + name.substr(1)).c_str()), 0);
+      }
+    }
+    if (c.owner != Owner::kMine) {
+      ASSERT_EQ(chown(filePath.c_str(), 1234, 5678), 0);
+    }
+    if (c.owner == Owner::kNobodyLoads) {
+      ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), 0);  // nobody's directory, to make the copy in
+    }
+    struct stat fileStat;
+    ASSERT_EQ(stat(filePath.c_str(), &fileStat), 0);
 
     const mode_t oldMask = umask(c.umask);
     std::vector<CreatedFiles::Made> created;
     {
+      std::optional<brix::test::OrdinaryUser> nobody;
+      if (c.owner == Owner::kNobodyLoads) nobody.emplace();
       CreatedFiles observer;
       LoadSettings();
       created = observer.Files();
@@ -404,26 +455,48 @@ TEST_F(SettingsFile, AnotherVersionIsKeptBesideBeforeTheDefaultsReplaceIt) {
     EXPECT_EQ(copyMade, reused ? 0 : 1);
     if (!reused) {
       struct stat st;
-      ASSERT_EQ(stat(dir.Path(c.copy).c_str(), &st), 0);
-      EXPECT_EQ(st.st_mode & 07777, c.mode) << "the file's permissions, not less the umask";
+      ASSERT_EQ(lstat(dir.Path(c.copy).c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode));
+      EXPECT_NE(st.st_ino, fileStat.st_ino) << "a file of its own";
+      EXPECT_EQ(st.st_mode & 07777, c.copyMode ? c.copyMode : c.mode)
+          << "the file's permissions, not less the umask";
+      EXPECT_EQ(st.st_uid, c.owner == Owner::kNobodyLoads ? 65534u : fileStat.st_uid);
+      EXPECT_EQ(st.st_gid, c.owner == Owner::kNobodyLoads ? 65534u : fileStat.st_gid);
     }
     for (const auto& name : c.before) {
+      const std::string at = dir.Path(fileDir + name.substr(1));
       if (name[0] == '@') {
         EXPECT_FALSE(brix::test::FileExists(dir.Path("nowhere/x")));
+      } else if (name[0] == '~') {
+        EXPECT_EQ(ReadFile(at), c.bytes) << "another owner's file is left as it is";
+      } else if (name[0] == '&') {
+        EXPECT_EQ(ReadFile(at), ReadFile(filePath)) << "a second name of config.dmc shows the defaults too";
       } else if (name[0] != '=') {
-        EXPECT_EQ(ReadFile(dir.Path(name)), "earlier copy " + name);
+        EXPECT_EQ(ReadFile(dir.Path(fileDir + name)), "earlier copy " + name);
       }
     }
     EXPECT_EQ(RecordBytes(g_settings), RecordBytes(g_defaultSettings));
     EXPECT_EQ(ReadFile(dir.Path("config.dmc")), RecordBytes(g_defaultSettings));
     EXPECT_EQ(g_saveFailed, 0);
-    std::vector<std::string> listing = Listing(dir.path());
-    EXPECT_EQ(listing.size(), c.before.size() + (reused ? 1 : 2)) << "config.dmc and the copy, nothing else";
+    // The file's directory holds the file, the copy and what was there.
+    std::vector<std::string> expected = {file.substr(fileDir.size()),
+                                         std::string(c.copy).substr(fileDir.size())};
+    for (const auto& name : c.before)
+      expected.push_back(std::string_view("@=~&").find(name[0]) != std::string_view::npos ? name.substr(1) : name);
+    std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    EXPECT_EQ(Listing(dir.Path(fileDir)), expected) << "the file and the copy, nothing else";
+    if (!fileDir.empty()) {
+      EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"config.dmc", fileDir.substr(0, fileDir.size() - 1)}))
+          << "nothing beside the link";
+      EXPECT_TRUE(std::filesystem::is_symlink(dir.Path("config.dmc")));
+    }
 
     LoadSettings();  // the defaults now stand in config.dmc: no second copy
     EXPECT_TRUE(recorder_->Boxes().empty());
-    EXPECT_EQ(Listing(dir.path()), listing);
-  }
+    EXPECT_EQ(Listing(dir.Path(fileDir)), expected);
+  };
+  for (const auto& c : cases) row(c);
 }
 
 // A file of another version that the defaults cannot replace is left as it
@@ -488,7 +561,16 @@ TEST_F(SettingsFile, AnotherVersionThatCannotBeReplacedIsLeftAndCopiedOnce) {
 }
 
 // No copy can be made (the copy's writes fail): the file stays as it was,
-// the defaults hold in memory only, and the message says so.
+// the defaults hold in memory only, and the message says so. A later save
+// of the run does not replace it while the name still names that same file
+// (device and inode), whatever it now holds; once another file stands
+// there, saves go on as usual, also after the old file's inode number is
+// free again.
+//   before the save                                   the save
+//   nothing changed                                   refused
+//   the same file, written over in place              refused
+//   another file put in its place (a rename)          saved
+//   nothing changed since                             saved
 TEST_F(SettingsFile, AnotherVersionThatCannotBeCopiedIsLeftAlone) {
   SettingsRecord old = g_defaultSettings;
   old.dwMagic = 0x3F800000;
@@ -510,17 +592,103 @@ TEST_F(SettingsFile, AnotherVersionThatCannotBeCopiedIsLeftAlone) {
   EXPECT_EQ(Listing(dir_.path()), before) << "no copy left behind";
   EXPECT_EQ(g_saveFailed, 0);
 
-  // A later save of the run does not replace it either: nothing else holds
-  // its bytes.
-  EXPECT_FALSE(SaveSettings());
-  EXPECT_EQ(recorder_->Texts(),
-            std::vector<std::string>{"Cannot save settings to " + FilePath() +
-                                     "\nIt has another version and no copy of it could be made: "
-                                     "it is left as it was"});
-  recorder_->Clear();
-  EXPECT_EQ(FileBytes(), bytes);
-  EXPECT_EQ(Listing(dir_.path()), before);
+  const std::string refused = "Cannot save settings to " + FilePath() +
+                              "\nIt has another version and no copy of it could be made: it is left as it was";
+  struct Step {
+    const char* what;
+    bool saved;
+  } steps[] = {
+      {"nothing changed", false},
+      {"written over in place", false},
+      {"another file in its place", true},
+      {"nothing changed since", true},
+  };
+  std::string held = bytes;  // what config.dmc holds before the step's save
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    const std::string what = step.what;
+    if (what == "written over in place") {
+      held = bytes.substr(0, 100) + "written in place";
+      ASSERT_TRUE(brix::test::WriteFile(FilePath(), held));  // the same inode
+    } else if (what == "another file in its place") {
+      held = "another file";
+      dir_.Write("other", held);
+      ASSERT_EQ(rename(dir_.Path("other").c_str(), FilePath().c_str()), 0);
+    }
+    struct stat was;
+    ASSERT_EQ(stat(FilePath().c_str(), &was), 0);
+    fw::CopyText(g_settings.szHostName, what.c_str());
+
+    EXPECT_EQ(SaveSettings(), step.saved);
+    if (step.saved) {
+      EXPECT_TRUE(recorder_->Boxes().empty());
+      EXPECT_EQ(FileBytes(), RecordBytes(g_settings));
+    } else {
+      EXPECT_EQ(recorder_->Texts(), std::vector<std::string>{refused});
+      EXPECT_EQ(FileBytes(), held) << "the file that was left, as it is";
+      struct stat is;
+      ASSERT_EQ(stat(FilePath().c_str(), &is), 0);
+      EXPECT_EQ(is.st_ino, was.st_ino);
+    }
+    recorder_->Clear();
+    EXPECT_EQ(Listing(dir_.path()), before);
+  }
   EXPECT_EQ(g_saveFailed, 1);
+}
+
+// Defaults that cannot be saved at start-up (config.dmc missing, or too
+// short to be more than damaged) are reported as a later save is: one
+// message naming config.dmc and the reason, the flag set for the main
+// dialog's warning that follows it; the defaults hold in memory and
+// whatever stands there is as it was. Root acts as nobody.
+//   config.dmc                                   message
+//   missing, in a directory of mode 0555         Cannot save settings to <path>\nPermission denied
+//   2 bytes, read-only (0444)                    Cannot save settings to <path>\nPermission denied
+//   missing, the program directory below a file  Cannot save settings to <path>\nNot a directory
+TEST_F(SettingsFile, DefaultsThatCannotBeSavedAtStartUpAreReported) {
+  struct Case {
+    const char* what;
+    const char* file;  // nullptr: none
+    mode_t fileMode;
+    mode_t dirMode;
+    const char* reason;
+  } cases[] = {
+      {"directory takes no new file", nullptr, 0, 0555, "Permission denied"},
+      {"damaged read-only file", "\xAE\x47", 0444, 0755, "Permission denied"},
+      {"below a regular file", nullptr, 0, 0755, "Not a directory"},
+  };
+  auto row = [&](const Case& c) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    brix::test::ResetSettingsState(dir.path(), brix::test::SettingsStart::kZeroed);
+    const std::string what = c.what;
+    std::string path = dir.Path("config.dmc");
+    if (what == "below a regular file") path = brix::test::PutInPlaceOfConfig(dir, what);
+    if (c.file) {
+      dir.Write("config.dmc", c.file);
+      ASSERT_EQ(chmod(path.c_str(), c.fileMode), 0);
+    }
+    const std::vector<std::string> before = Listing(dir.path());
+    {
+      brix::test::OrdinaryUser user({dir.path()});
+      ASSERT_TRUE(user.ok()) << user.why();
+      ASSERT_EQ(chmod(dir.path().c_str(), c.dirMode), 0);
+      LoadSettings();
+      chmod(dir.path().c_str(), 0755);
+    }
+    EXPECT_EQ(recorder_->Texts(), std::vector<std::string>{"Cannot save settings to " + path + "\n" + c.reason});
+    ASSERT_EQ(recorder_->Boxes().size(), 1u);
+    EXPECT_EQ(recorder_->Boxes()[0].caption, "brixutil");
+    EXPECT_EQ(recorder_->Boxes()[0].icon, fw::kIconExclamation);
+    recorder_->Clear();
+    EXPECT_EQ(g_saveFailed, 1);
+    EXPECT_EQ(RecordBytes(g_settings), RecordBytes(g_defaultSettings));
+    EXPECT_EQ(Listing(dir.path()), before) << "nothing made";
+    if (c.file) {
+      EXPECT_EQ(ReadFile(path), c.file);
+    }
+  };
+  for (const auto& c : cases) row(c);
 }
 
 TEST_F(SettingsFile, UnsoundRecordIsMadeSound) {
