@@ -9,8 +9,14 @@
 //
 //   stats: files 3, bytes 1073741905, lines 17043122, players 4096, clans 1188, seconds 1.234
 //
-// When the pass reported an error ("ERROR ..." box), one more line names the
-// path and the reason, and the exit status is 1:
+// When the pass reported an error ("ERROR ..." box), more lines name the
+// path and the reason, one for each file the pass could not use (also those
+// that its closing box only counts), and the exit status is 1:
+//
+//   stats_driver: /srv/logs/b.log: Link of another user
+//   stats_driver: /srv/logs/c.log: Not a regular file
+//
+// or, for a log directory that cannot be listed:
 //
 //   stats_driver: /srv/logs: No such file or directory
 

@@ -11,8 +11,10 @@
 //
 //   stats_window: windows 1, lines 17043122, players 4096, clans 1188, seconds 1.234
 //
-// When the pass reported an error ("ERROR ..." box) or showed no window, one
-// more line names the path and the reason, and the exit status is 1:
+// When the pass reported an error ("ERROR ..." box) or showed no window,
+// more lines name the path and the reason, one for each file the pass could
+// not use (also those that its closing box only counts), and the exit
+// status is 1:
 //
 //   stats_window: /srv/logs: No such file or directory
 

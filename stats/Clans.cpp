@@ -81,6 +81,8 @@ void ReadClanList(std::vector<FileFailure>* unread) {
   int error = 0;
   const int fd = fw::OpenForReading(path, &reason, &error);
   if (fd < 0) {
+    // ENOENT, ENOTDIR: no list there (its name or a directory on the way is
+    // missing, or no directory).
     if (error != ENOENT && error != ENOTDIR && unread) unread->push_back({FileAccess::kRead, path, reason});
     return;
   }
