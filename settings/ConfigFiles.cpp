@@ -209,6 +209,7 @@ void WriteServerFiles() {
     return;
   }
   if (!cfgFile.Prepare(cfgPath, cfg, &reason, &error)) {
+    batFile.Discard();  // nothing left beside the files while the box is up
     fw::ShowMessage(error == ENOENT || error == ENOTDIR ? noScriptDir : "Cannot write " + cfgPath + "\n" + reason);
     return;
   }
@@ -219,6 +220,7 @@ void WriteServerFiles() {
   // where the old launch file does not look. The other order could leave a
   // new launch file pointing at an old script of another set-up.
   if (!cfgFile.Commit(&reason)) {
+    batFile.Discard();
     fw::ShowMessage("Cannot write " + cfgPath + "\n" + reason);
     return;
   }

@@ -580,6 +580,14 @@ TEST_F(ServerFiles, NameThatCannotBeWrittenLeavesBothFiles) {
     g_settings.nGameType = GAME_MOD_CTF;
     const std::vector<std::string> before = Contents(game.path());
     recorder_.Clear();
+    // What the game directory holds while the box is up: the operator may
+    // leave it there, or end the program.
+    std::vector<std::string> atTheBox;
+    fw::MessageHandler recording = fw::SetMessageHandler(nullptr);
+    fw::SetMessageHandler([&](const fw::MessageRequest& box) {
+      atTheBox = Contents(game.path());
+      return recording(box);
+    });
     if (c.form == "read-only, empty") {
       brix::test::OrdinaryUser user({game.path()});
       ASSERT_TRUE(user.ok()) << user.why();
@@ -589,6 +597,7 @@ TEST_F(ServerFiles, NameThatCannotBeWrittenLeavesBothFiles) {
     } else {
       WriteServerFiles();
     }
+    fw::SetMessageHandler(recording);
 
     if (reader >= 0) {
       char byte;
@@ -610,6 +619,7 @@ TEST_F(ServerFiles, NameThatCannotBeWrittenLeavesBothFiles) {
     EXPECT_EQ(recorder_.Texts(),
               std::vector<std::string>{"Cannot write " + game.Path(c.reported) + "\n" + c.reason});
     EXPECT_EQ(Contents(game.path()), before) << "both files as they were, nothing beside them";
+    EXPECT_EQ(atTheBox, before) << "nothing beside them while the box is up";
   }
 }
 
