@@ -15,7 +15,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "framework/core/MessageBox.h"
 #include "framework/core/Text.h"
@@ -25,6 +24,7 @@
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitingPipe.h"
 
 namespace {
 
@@ -118,42 +118,6 @@ TEST(HostileClanList, EveryRecordStaysInsideItsFields) {
   }
 }
 
-namespace {
-
-// A named pipe whose writer waits for a reader: a pass that opened it and
-// waited would get `text` and the end of it, so the test ends either way
-// and the text shows. Whoever has not opened it by the end is let go.
-class WaitingPipe {
- public:
-  WaitingPipe(const std::string& path, const std::string& text) : path_(path) {
-    made_ = mkfifo(path.c_str(), 0600) == 0;
-    if (!made_) return;
-    writer_ = std::thread([path, text] {
-      const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);  // waits for a reader
-      if (fd < 0) return;
-      const ssize_t written = write(fd, text.data(), text.size());
-      (void)written;
-      close(fd);
-    });
-  }
-  ~WaitingPipe() {
-    if (!made_) return;
-    const int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // lets the writer go
-    writer_.join();
-    if (fd >= 0) close(fd);
-  }
-  WaitingPipe(const WaitingPipe&) = delete;
-  WaitingPipe& operator=(const WaitingPipe&) = delete;
-  bool made() const { return made_; }
-
- private:
-  std::string path_;
-  bool made_ = false;
-  std::thread writer_;
-};
-
-}  // namespace
-
 // A clan list that is there but cannot be read is read as none (the clans
 // keep empty names) and named in the closing box with the reason; the pass
 // ends, and no record of a list it refused reaches the pages. A missing
@@ -203,12 +167,12 @@ TEST(HostileClanList, ListThatCannotBeReadIsNamedAndReadAsNone) {
     logs.Write("a.log", "  0:00 InitGame:\n" + Joins(0, "[ABC]Bob") + " 10:10 Exit:\n");
     const std::string list = game.Path("vexmoor/clanlist.txt");
     if (c.list != List::kBelowOtherUsersLink) game.MakeDir("vexmoor");
-    std::unique_ptr<WaitingPipe> pipe;
+    std::unique_ptr<brix::test::WaitingPipe> pipe;
     switch (c.list) {
       case List::kMissing:
         break;
       case List::kPipe:
-        pipe = std::make_unique<WaitingPipe>(list, "ABC Piped none none\n");
+        pipe = std::make_unique<brix::test::WaitingPipe>(list, "ABC Piped none none\n");
         ASSERT_TRUE(pipe->made());
         break;
       case List::kDevice:

@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "framework/core/MessageBox.h"
@@ -26,6 +25,7 @@
 #include "stats/StatsHtml.h"
 #include "tests/support/SettingsState.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitingPipe.h"
 
 namespace {
 
@@ -191,38 +191,6 @@ TEST_F(HostileLog, LogNamesThatAreNoFilesAreSkipped) {
 
 namespace {
 
-// A named pipe whose writer waits for a reader: a pass that opened it and
-// waited would get `text` and the end of it, so the test ends either way
-// and the text shows. Whoever has not opened it by the end is let go.
-class WaitingPipe {
- public:
-  WaitingPipe(const std::string& path, const std::string& text) : path_(path) {
-    made_ = mkfifo(path.c_str(), 0600) == 0;
-    if (!made_) return;
-    writer_ = std::thread([path, text] {
-      const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);  // waits for a reader
-      if (fd < 0) return;
-      const ssize_t written = write(fd, text.data(), text.size());
-      (void)written;
-      close(fd);
-    });
-  }
-  ~WaitingPipe() {
-    if (!made_) return;
-    const int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // lets the writer go
-    writer_.join();
-    if (fd >= 0) close(fd);
-  }
-  WaitingPipe(const WaitingPipe&) = delete;
-  WaitingPipe& operator=(const WaitingPipe&) = delete;
-  bool made() const { return made_; }
-
- private:
-  std::string path_;
-  bool made_ = false;
-  std::thread writer_;
-};
-
 // Runs once, when the pass opens its first log (after the listing).
 std::function<void()> g_afterListing;
 
@@ -290,12 +258,12 @@ TEST_F(HostileLog, LogThatIsNoRegularFileWhenOpenedOrAnotherUsersLinkIsNamed) {
     logs_.Write("a.log", BobGame(""));
     logs_.Write("c.log", Line("  0:00", "InitGame:") + Joins(1, "Ann") + Line(" 10:10", "Exit:"));
     const std::string b = logs_.Write("b.log", "");
-    std::unique_ptr<WaitingPipe> pipe;
+    std::unique_ptr<brix::test::WaitingPipe> pipe;
     switch (c.b) {
       case B::kPipe:
         g_afterListing = [&] {
           ASSERT_EQ(unlink(b.c_str()), 0);
-          pipe = std::make_unique<WaitingPipe>(b, mallory);
+          pipe = std::make_unique<brix::test::WaitingPipe>(b, mallory);
           ASSERT_TRUE(pipe->made());
         };
         break;
