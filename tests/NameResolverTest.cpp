@@ -143,6 +143,10 @@ TEST(NameResolver, NamesTheDirectoryReached) {
   dir.Write("real/deeper/config.dmc", "x");
   ASSERT_EQ(symlink("real/deeper/config.dmc", dir.Path("config.dmc").c_str()), 0);
   ASSERT_EQ(symlink(dir.Path("real").c_str(), dir.Path("abs").c_str()), 0);
+  // A target far longer than the room first given to it.
+  std::string longTarget;
+  for (int i = 0; i < 400; ++i) longTarget += "./";
+  ASSERT_EQ(symlink((longTarget + "real").c_str(), dir.Path("long").c_str()), 0);
   struct Case {
     std::string path;
     std::string reached;
@@ -151,6 +155,7 @@ TEST(NameResolver, NamesTheDirectoryReached) {
       {dir.Path("real/deeper/config.dmc"), dir.Path("real/deeper/config.dmc"), true},
       {dir.Path("config.dmc"), dir.Path("real/deeper/config.dmc"), true},
       {dir.Path("abs/deeper/new.htm"), dir.Path("real/deeper/new.htm"), false},
+      {dir.Path("long/deeper/config.dmc"), dir.Path("real/deeper/config.dmc"), true},
       {dir.Path("real/../real/./deeper//config.dmc"), dir.Path("real/../real/./deeper//config.dmc"), true},
   };
   for (const auto& c : cases) {
@@ -170,6 +175,16 @@ TEST(NameResolver, NamesTheDirectoryReached) {
   fw::ResolvedName name;
   std::string reason;
   int error = 0;
+  {
+    // The kernel's own links show no size: a working directory deeper than
+    // the room first given to such a link's target is still followed whole.
+    std::string deep = "real/deeper";
+    for (int i = 0; i < 8; ++i) deep += "/" + std::string(60, 'd');
+    dir.Write(deep + "/config.dmc", "deep");
+    brix::test::WorkingDir cwd(dir.Path(deep));
+    ASSERT_TRUE(fw::ResolveName("/proc/self/cwd/config.dmc", &name, &reason)) << reason;
+    EXPECT_EQ(name.path(), dir.Path(deep + "/config.dmc"));
+  }
   EXPECT_FALSE(fw::ResolveName(dir.Path("missing/x"), &name, &reason, &error));
   EXPECT_EQ(error, ENOENT);
   EXPECT_FALSE(fw::ResolveName(dir.Path("config.dmc/x"), &name, &reason, &error));

@@ -42,14 +42,24 @@ void SplitInto(std::string_view path, std::deque<std::string>* parts, bool atFro
 // The target of the link open at fd (O_PATH | O_NOFOLLOW): read through
 // that descriptor, so it is the link whose owner was checked.
 bool ReadLinkAt(int fd, const struct stat& st, std::string* target) {
-  std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 256, '\0');
-  ssize_t n = readlinkat(fd, "", link.data(), link.size());
-  if (n < 0) return false;
-  if (static_cast<std::size_t>(n) >= link.size()) {
-    errno = ENAMETOOLONG;
-    return false;
+  // The size a link shows may be 0 (the kernel's own links) or grow since
+  // the look-up: the room grows until the whole target fits.
+  std::size_t room = static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 256;
+  std::string link;
+  for (;;) {
+    link.assign(room, '\0');
+    const ssize_t n = readlinkat(fd, "", link.data(), link.size());
+    if (n < 0) return false;
+    if (static_cast<std::size_t>(n) < link.size()) {
+      link.resize(static_cast<std::size_t>(n));
+      break;
+    }
+    if (room >= (std::size_t{1} << 16)) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    room *= 4;
   }
-  link.resize(static_cast<std::size_t>(n));
   if (link.empty()) {
     errno = ENOENT;
     return false;
