@@ -2,6 +2,7 @@
 // makes is never open to them on its way, and it writes through no link of
 // theirs. (Its failures under full disks and size limits are tried through
 // the settings file and the server files, which it serves.)
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,7 +110,7 @@ TEST(ReplaceFile, WhatItMakesIsOpenToNobodyElseOnItsWay) {
 TEST(ReplaceFile, PrivateFileIsNewAndNeverThroughALink) {
   TempDir dir;
   WatchMade watch;
-  const int fd = fw::CreatePrivateFile(dir.Path("a.bak"));
+  const int fd = fw::CreatePrivateFileAt(AT_FDCWD, dir.Path("a.bak"), dir.Path("a.bak"));
   ASSERT_GE(fd, 0);
   close(fd);
   ASSERT_EQ(g_made.size(), 1u);
@@ -118,7 +119,7 @@ TEST(ReplaceFile, PrivateFileIsNewAndNeverThroughALink) {
   dir.Write("target", "kept");
   ASSERT_EQ(symlink(dir.Path("target").c_str(), dir.Path("b.bak").c_str()), 0);
   for (const char* name : {"a.bak", "b.bak"}) {
-    EXPECT_EQ(fw::CreatePrivateFile(dir.Path(name)), -1) << name;
+    EXPECT_EQ(fw::CreatePrivateFileAt(AT_FDCWD, dir.Path(name), dir.Path(name)), -1) << name;
     EXPECT_EQ(errno, EEXIST) << name;
   }
   EXPECT_EQ(ReadFile(dir.Path("target")), "kept");

@@ -141,8 +141,6 @@ bool DirectoryTakesNoNewFile(int error) {
 
 }  // namespace
 
-int CreatePrivateFile(const std::string& path) { return CreatePrivateFileAt(AT_FDCWD, path, path); }
-
 int CreatePrivateFileAt(int dir, const std::string& name, const std::string& shownPath) {
   int fd;
   do {

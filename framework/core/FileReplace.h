@@ -57,13 +57,11 @@ namespace fw {
 // number of a link that is not followed).
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* reason, int* error = nullptr);
 
-// Makes a new file at path, open for writing, that nobody but its owner can
+// Makes a new file, name in the directory open at dir (a ResolvedName's
+// dir(), or AT_FDCWD), open for writing, that nobody but its owner can
 // open: never an existing file and never through a link. The descriptor, or
 // -1 with errno set. The caller gives it its final mode (fchmod) once it is
-// complete.
-int CreatePrivateFile(const std::string& path);
-// The same, as name in the directory open at dir (a ResolvedName's dir());
-// shownPath is the path the observer is given.
+// complete. shownPath is the path the observer is given.
 int CreatePrivateFileAt(int dir, const std::string& name, const std::string& shownPath);
 
 // A file replaced in two steps, so that files that belong together change
@@ -104,7 +102,7 @@ class FileReplacement {
   std::string bytes_;    // what an in-place write puts there
 };
 
-// Calls observer with the path of every file that CreatePrivateFile or
+// Calls observer with the path of every file that CreatePrivateFileAt or
 // ReplaceFile makes, at once after it is made and before anything is
 // written into it (nullptr: none). For tests that look at a file on its way.
 void SetCreatedFileObserver(void (*observer)(const std::string& path));
