@@ -38,18 +38,12 @@ int FailPass(const tool::ToolCli& cli, const tool::ToolMessages::Error& error, c
     const std::string why = tool::WhyNotUsable(dir, tool::PathKind::kDirectory);
     return cli.Fail(dir, why.empty() ? "no log files" : why);
   }
-  // The closing box begins with the first file of the report, which holds
-  // them all, also those that the box only counts.
-  if (!report.failures.empty()) {
-    const FileFailure& first = report.failures.front();
-    const std::string head = std::string("ERROR ") +
-                             (first.access == FileAccess::kRead ? "Cannot read " : "Cannot write ") + first.path +
-                             "\n" + first.reason;
-    if (error.text.rfind(head, 0) == 0) {
-      for (const FileFailure& failure : report.failures) cli.Fail(failure.path, failure.reason);
-      if (!report.closing.empty()) cli.Fail(dir, report.closing);
-      return tool::kExitFailure;
-    }
+  // The closing box is the report's message; the report holds every file,
+  // also those that the box only counts.
+  if (!report.failures.empty() && error.text == FailureMessage(report.failures, report.closing)) {
+    for (const FileFailure& failure : report.failures) cli.Fail(failure.path, failure.reason);
+    if (!report.closing.empty()) cli.Fail(dir, report.closing);
+    return tool::kExitFailure;
   }
   // Any other box names each file it could not use in two lines, "Cannot
   // read PATH" or "Cannot write PATH" and the reason, and may end with a

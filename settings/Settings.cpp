@@ -237,21 +237,6 @@ std::size_t WholeFields(std::size_t got) {
   return whole;
 }
 
-// Writes all of data to fd, as a copy needs it; errno says why not.
-bool WriteCopy(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // True when the file open at `fd` (config.dmc, of status `file`) and the
 // file `name` in the directory open at `dir` hold exactly the same bytes,
 // and that file may stand for its copy: another file than config.dmc (not
@@ -374,17 +359,13 @@ bool KeepCopy(int from, const fw::ResolvedName& where, std::string* copyPath, st
       ok = got == 0;
       break;
     }
-    ok = WriteCopy(to, buf, static_cast<std::size_t>(got));
+    ok = fw::WriteAllAt(to, std::string_view(buf, static_cast<std::size_t>(got)), at);
     at += got;
   }
   ok = ok && fsync(to) == 0;
   if (ok) {
-    // The owner first: a change of owner clears the set-id bits, and the
-    // mode that follows is the one the file keeps.
-    struct stat mine;
-    const bool owned = (fstat(to, &mine) == 0 && mine.st_uid == st.st_uid && mine.st_gid == st.st_gid) ||
-                       fchown(to, st.st_uid, st.st_gid) == 0;
-    ok = fchmod(to, st.st_mode & (owned ? 0777 : 0700)) == 0;
+    // The owner first: the mode that follows is the one the file keeps.
+    ok = fchmod(to, st.st_mode & (fw::GiveOwner(to, st) ? 0777 : 0700)) == 0;
   }
   int error = errno;
   if (close(to) != 0 && ok) {

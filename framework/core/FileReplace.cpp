@@ -47,14 +47,6 @@ mode_t CurrentUmask() {
 
 std::atomic<void (*)(const std::string&)> g_createdObserver{nullptr};
 
-// A failure: *reason gets the words (those of the error number unless
-// given), *error the number.
-bool Fail(int number, std::string* reason, int* error, const char* words = nullptr) {
-  *reason = words ? std::string(words) : ErrorText(number);
-  if (error) *error = number;
-  return false;
-}
-
 // A new file "<name>.XXXXXX" in the directory open at dir, made by
 // CreatePrivateFileAt; *tempName gets its name.
 int CreateBeside(int dir, const std::string& name, const std::string& shownPrefix, std::string* tempName) {
@@ -74,10 +66,12 @@ int CreateBeside(int dir, const std::string& name, const std::string& shownPrefi
   return -1;
 }
 
-bool WriteAllAt(int fd, std::string_view bytes) {
+}  // namespace
+
+bool WriteAllAt(int fd, std::string_view bytes, off_t at) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = EIO;
@@ -87,6 +81,14 @@ bool WriteAllAt(int fd, std::string_view bytes) {
   }
   return true;
 }
+
+bool GiveOwner(int fd, const struct stat& of) {
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_uid == of.st_uid && st.st_gid == of.st_gid) return true;
+  return fchown(fd, of.st_uid, of.st_gid) == 0;
+}
+
+namespace {
 
 // Closes fd; false with errno set when the close or an earlier step failed.
 bool CloseKeepingError(int fd, bool ok) {
@@ -192,12 +194,12 @@ bool FileReplacement::Prepare(const std::string& path, std::string_view bytes, s
                              st.st_uid != where.dirOwner();
   bool inPlace = false;
   if (exists) {
-    if (S_ISDIR(st.st_mode)) return Fail(EISDIR, reason, error);
-    if (!S_ISREG(st.st_mode)) return Fail(EINVAL, reason, error, "Not a regular file");
+    if (S_ISDIR(st.st_mode)) return Failed(EISDIR, reason, error);
+    if (!S_ISREG(st.st_mode)) return Failed(EINVAL, reason, error, "Not a regular file");
     // A file its owner made read-only is not replaced either, as it could
     // not be written in place.
     if (faccessat(dir, where.name().c_str(), W_OK, AT_EACCESS) != 0)
-      return Fail(errno, reason, error);
+      return Failed(errno, reason, error);
     // Another name of the same file would keep the old contents.
     inPlace = st.st_nlink > 1 && !strangersName;
   }
@@ -207,14 +209,14 @@ bool FileReplacement::Prepare(const std::string& path, std::string_view bytes, s
   if (!inPlace) {
     fd = CreateBeside(dir, where.name(), shownPrefix, &temp);
     if (fd < 0) {
-      if (!exists || strangersName || !DirectoryTakesNoNewFile(errno)) return Fail(errno, reason, error);
+      if (!exists || strangersName || !DirectoryTakesNoNewFile(errno)) return Failed(errno, reason, error);
       inPlace = true;
     }
   }
+  bool owned = true;  // the new file has the old one's owner and group
   if (!inPlace && exists) {
-    struct stat made;
-    const bool sameOwner = fstat(fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid;
-    if (!sameOwner && fchown(fd, st.st_uid, st.st_gid) != 0 && !strangersName) {
+    owned = GiveOwner(fd, st);
+    if (!owned && !strangersName) {
       // An owner the process cannot give: the file stays its owner's.
       close(fd);
       unlinkat(dir, temp.c_str(), 0);
@@ -224,22 +226,21 @@ bool FileReplacement::Prepare(const std::string& path, std::string_view bytes, s
   }
   if (inPlace) {
     fd = OpenInPlace(dir, where.name(), st, bytes.size());
-    if (fd < 0) return Fail(errno, reason, error);
+    if (fd < 0) return Failed(errno, reason, error);
     bytes_.assign(bytes);
   } else {
     // The final mode once the owner is right (a change of owner also clears
     // the set-id bits, so the mode comes after it). A stranger's name whose
-    // owner could not be given keeps no bits for others.
+    // owner and group could not be given keeps no bits for others.
     mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-    struct stat made;
-    if (strangersName && (fstat(fd, &made) != 0 || made.st_uid != st.st_uid)) mode &= 0700;
+    if (!owned) mode &= 0700;
     bool ok = fchmod(fd, mode) == 0 && WriteAllAt(fd, bytes) && fsync(fd) == 0;
     ok = CloseKeepingError(fd, ok);
     fd = -1;
     if (!ok) {
       const int number = errno;
       unlinkat(dir, temp.c_str(), 0);
-      return Fail(number, reason, error);
+      return Failed(number, reason, error);
     }
   }
   // Held until Commit or Discard.
@@ -249,7 +250,7 @@ bool FileReplacement::Prepare(const std::string& path, std::string_view bytes, s
     if (fd >= 0) close(fd);
     if (!temp.empty()) unlinkat(dir, temp.c_str(), 0);
     bytes_.clear();
-    return Fail(number, reason, error);
+    return Failed(number, reason, error);
   }
   fd_ = fd;
   name_ = where.name();
@@ -258,7 +259,7 @@ bool FileReplacement::Prepare(const std::string& path, std::string_view bytes, s
 }
 
 bool FileReplacement::Commit(std::string* reason, int* error) {
-  if (dir_ < 0) return Fail(EINVAL, reason, error);
+  if (dir_ < 0) return Failed(EINVAL, reason, error);
   bool ok;
   if (temp_.empty()) {
     ok = WriteAllAt(fd_, bytes_) && ftruncate(fd_, static_cast<off_t>(bytes_.size())) == 0 && fsync(fd_) == 0;
@@ -273,7 +274,7 @@ bool FileReplacement::Commit(std::string* reason, int* error) {
   }
   const int number = errno;
   Discard();
-  if (!ok) return Fail(number, reason, error);
+  if (!ok) return Failed(number, reason, error);
   return true;
 }
 

@@ -40,6 +40,9 @@
 //     ShowMessage(error == ENOENT ? "No such directory" : path + ": " + reason);
 #pragma once
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -63,6 +66,15 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* r
 // -1 with errno set. The caller gives it its final mode (fchmod) once it is
 // complete. shownPath is the path the observer is given.
 int CreatePrivateFileAt(int dir, const std::string& name, const std::string& shownPath);
+
+// Writes all of bytes into the file open at fd from offset at, going on
+// past short writes; false with errno set when a write fails.
+bool WriteAllAt(int fd, std::string_view bytes, off_t at = 0);
+
+// Gives the file open at fd the owner and group of `of`: true when it has
+// them, already or now; false (errno set) when the process cannot give them.
+// A change of owner clears the set-id bits: give the mode after it.
+bool GiveOwner(int fd, const struct stat& of);
 
 // A file replaced in two steps, so that files that belong together change
 // together: Prepare makes and writes the new file beside its target (or,

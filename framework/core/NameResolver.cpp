@@ -16,12 +16,6 @@ namespace {
 // As the kernel allows on one path.
 constexpr int kMaxLinks = 40;
 
-bool Fail(int number, std::string* reason, int* error, const char* words = nullptr) {
-  *reason = words ? std::string(words) : ErrorText(number);
-  if (error) *error = number;
-  return false;
-}
-
 // The parts of a path, in order; empty parts (from "//") and "." are left
 // out but for a path that is nothing else.
 void SplitInto(std::string_view path, std::deque<std::string>* parts, bool atFront) {
@@ -66,6 +60,13 @@ bool ReadLinkAt(int fd, const struct stat& st, std::string* target) {
   }
   *target = std::move(link);
   return true;
+}
+
+// False, with the reason, when what st describes is no regular file.
+bool IsRegular(const struct stat& st, std::string* reason, int* error) {
+  if (S_ISREG(st.st_mode)) return true;
+  if (S_ISDIR(st.st_mode)) return Failed(EISDIR, reason, error);
+  return Failed(EINVAL, reason, error, "Not a regular file");
 }
 
 int OpenRoot(bool absolute) {
@@ -115,20 +116,32 @@ bool IsTrustedOwner(uid_t uid) { return uid == 0 || uid == geteuid(); }
 
 bool ResolveName(const std::string& path, ResolvedName* out, std::string* reason, int* error) {
   out->Reset();
-  if (path.empty()) return Fail(ENOENT, reason, error);
+  if (path.empty()) return Failed(ENOENT, reason, error);
   std::deque<std::string> parts;
   SplitInto(path, &parts, false);
   bool absolute = path.front() == '/';
   if (parts.empty()) parts.emplace_back(".");  // "/" or "." alone: the directory itself
 
   int dir = OpenRoot(absolute);
-  if (dir < 0) return Fail(errno, reason, error);
+  if (dir < 0) return Failed(errno, reason, error);
   std::string reached = absolute ? "/" : "";  // the directory reached, as a path
   bool followed = false;
   int links = 0;
   auto give_up = [&](int number, const char* words = nullptr) {
     close(dir);
-    return Fail(number, reason, error, words);
+    return Failed(number, reason, error, words);
+  };
+  // The last part, found in dir (st: what stands there, nullptr: nothing).
+  auto resolved = [&](std::string part, const struct stat* st) {
+    struct stat dst;
+    if (fstat(dir, &dst) != 0) return give_up(errno);
+    out->dir_ = dir;
+    out->path_ = followed ? Joined(reached, part) : path;
+    out->name_ = std::move(part);
+    out->exists_ = st != nullptr;
+    if (st) out->stat_ = *st;
+    out->dirOwner_ = dst.st_uid;
+    return true;
   };
 
   while (!parts.empty()) {
@@ -140,17 +153,7 @@ bool ResolveName(const std::string& path, ResolvedName* out, std::string* reason
       fd = openat(dir, part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-      if (errno == ENOENT && last) {
-        // Nothing there: a file that can be made in dir.
-        struct stat dst;
-        if (fstat(dir, &dst) != 0) return give_up(errno);
-        out->dir_ = dir;
-        out->name_ = part;
-        out->path_ = followed ? Joined(reached, part) : path;
-        out->exists_ = false;
-        out->dirOwner_ = dst.st_uid;
-        return true;
-      }
+      if (errno == ENOENT && last) return resolved(std::move(part), nullptr);  // a file to make in dir
       return give_up(errno);
     }
     struct stat st;
@@ -177,27 +180,15 @@ bool ResolveName(const std::string& path, ResolvedName* out, std::string* reason
       if (target.front() == '/') {
         close(dir);
         dir = OpenRoot(true);
-        if (dir < 0) return Fail(errno, reason, error);
+        if (dir < 0) return Failed(errno, reason, error);
         reached.assign(1, '/');
       }
       if (parts.empty()) parts.emplace_back(".");
       continue;
     }
     if (last) {
-      struct stat dst;
-      if (fstat(dir, &dst) != 0) {
-        const int number = errno;
-        close(fd);
-        return give_up(number);
-      }
       close(fd);
-      out->dir_ = dir;
-      out->name_ = part;
-      out->path_ = followed ? Joined(reached, part) : path;
-      out->exists_ = true;
-      out->stat_ = st;
-      out->dirOwner_ = dst.st_uid;
-      return true;
+      return resolved(std::move(part), &st);
     }
     if (!S_ISDIR(st.st_mode)) {
       close(fd);
@@ -218,17 +209,10 @@ int OpenForReading(const std::string& path, std::string* reason, int* error, Res
   for (int attempt = 0; attempt < 4; ++attempt) {
     if (!ResolveName(path, &name, reason, error)) return -1;
     if (!name.exists()) {
-      Fail(ENOENT, reason, error);
+      Failed(ENOENT, reason, error);
       return -1;
     }
-    if (S_ISDIR(name.stat().st_mode)) {
-      Fail(EISDIR, reason, error);
-      return -1;
-    }
-    if (!S_ISREG(name.stat().st_mode)) {
-      Fail(EINVAL, reason, error, "Not a regular file");
-      return -1;
-    }
+    if (!IsRegular(name.stat(), reason, error)) return -1;
     // O_NONBLOCK: should a pipe or device stand there by now, the open does
     // not wait for it; O_NOFOLLOW: nor is a link put there followed.
     int fd;
@@ -237,29 +221,19 @@ int OpenForReading(const std::string& path, std::string* reason, int* error, Res
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
       if (errno == ELOOP || errno == ENOENT) continue;  // traded since the look-up
-      Fail(errno, reason, error);
+      Failed(errno, reason, error);
       return -1;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0) {
-      const int number = errno;
+    if (!(fstat(fd, &st) == 0 ? IsRegular(st, reason, error) : Failed(errno, reason, error))) {
       close(fd);
-      Fail(number, reason, error);
-      return -1;
-    }
-    if (!S_ISREG(st.st_mode)) {
-      close(fd);
-      if (S_ISDIR(st.st_mode))
-        Fail(EISDIR, reason, error);
-      else
-        Fail(EINVAL, reason, error, "Not a regular file");
       return -1;
     }
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
   }
-  Fail(ELOOP, reason, error);
+  Failed(ELOOP, reason, error);
   return -1;
 }
 
@@ -267,18 +241,18 @@ int OpenDirectory(const std::string& path, std::string* reason, int* error) {
   ResolvedName name;
   if (!ResolveName(path.empty() ? std::string(".") : path, &name, reason, error)) return -1;
   if (!name.exists()) {
-    Fail(ENOENT, reason, error);
+    Failed(ENOENT, reason, error);
     return -1;
   }
   if (!S_ISDIR(name.stat().st_mode)) {
-    Fail(ENOTDIR, reason, error);
+    Failed(ENOTDIR, reason, error);
     return -1;
   }
   int fd;
   do {
     fd = openat(name.dir(), name.name().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) Fail(errno, reason, error);
+  if (fd < 0) Failed(errno, reason, error);
   return fd;
 }
 

@@ -35,6 +35,12 @@ std::string ErrorText(int error) {
   return text ? std::string(text) : std::string("Unknown error ") + std::to_string(error);
 }
 
+bool Failed(int number, std::string* reason, int* error, const char* words) {
+  *reason = words ? std::string(words) : ErrorText(number);
+  if (error) *error = number;
+  return false;
+}
+
 std::string JoinPath(std::string_view dir, std::string_view name) {
   if (dir.empty()) return std::string(name);
   std::string out(dir);

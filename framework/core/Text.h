@@ -51,6 +51,11 @@ std::string_view FieldText(const char (&field)[N]) {
 // program's language, from any thread.
 std::string ErrorText(int error);
 
+// A failure told the way the layer's file calls tell theirs: *reason gets
+// words (those of the error number when none are given), *error (when
+// given) the number. Always false, to be returned at once.
+bool Failed(int number, std::string* reason, int* error, const char* words = nullptr);
+
 // dir + native separator + name. An empty dir is the working directory: it
 // gives name alone, never a path from the root of the file system.
 std::string JoinPath(std::string_view dir, std::string_view name);
