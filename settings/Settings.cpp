@@ -71,6 +71,42 @@ std::string SettingsPath() {
   return g_programDir.empty() ? std::string("config.dmc") : fw::JoinPath(g_programDir, "config.dmc");
 }
 
+// The program directory, held open from the load on: config.dmc and its
+// copy are read and written relative to it, so a directory renamed or
+// traded during the run cannot send a save elsewhere. `path` is the
+// g_programDir it was opened for.
+int g_programDirFd = -1;
+std::string g_programDirHeld;
+
+// Opens the program directory anew (for lookups only) and holds it: the
+// working directory itself when g_programDir is empty, else the directory
+// it names, reached through the resolver. Where it cannot be opened none is
+// held, and config.dmc is then looked up by its path (whose failure names
+// the reason).
+void HoldProgramDirectory() {
+  if (g_programDirFd >= 0) close(g_programDirFd);
+  g_programDirFd = -1;
+  g_programDirHeld = g_programDir;
+  fw::ResolvedName where;
+  std::string reason;
+  int fd = -1;
+  if (g_programDir.empty()) {
+    fd = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  } else if (fw::ResolveName(g_programDir, &where, &reason) && where.exists()) {
+    fd = openat(where.dir(), where.name().c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  }
+  g_programDirFd = fd;
+}
+
+// config.dmc as the resolver reaches it (NameResolver.h), from the program
+// directory held open; a g_programDir that is not the one held (changed
+// since the load) is held from now on.
+bool ResolveSettings(fw::ResolvedName* where, std::string* reason, int* error) {
+  if (g_programDirHeld != g_programDir || g_programDirFd < 0) HoldProgramDirectory();
+  if (g_programDirFd < 0) return fw::ResolveName(SettingsPath(), where, reason, error);
+  return fw::ResolveNameAt(g_programDirFd, g_programDir, "config.dmc", where, reason, error);
+}
+
 // The call that reads config.dmc: pread, or a test's own.
 SettingsReader g_reader = nullptr;
 
@@ -79,36 +115,39 @@ SettingsReader g_reader = nullptr;
 // of which no copy could be kept. It may hold every setting the operator
 // ever made; the settings of the run can be saved once it is moved away or
 // another file stands in its place, or at a later start that can read it
-// (or keep its copy). What stood at the name (lstat: a link there is the
-// link itself) is known by its device and inode; g_leftAloneSeen is false
-// when even that could not be looked at.
+// (or keep its copy). It is known by the device and inode of the file the
+// name reaches (through the operator's own links), as the resolver found
+// it; g_leftAloneSeen is false when the resolver reached nothing there (a
+// link of another user, say).
 std::string g_leftAlone;
 std::string g_leftAloneWhy;
 bool g_leftAloneSeen = false;
 dev_t g_leftAloneDev = 0;
 ino_t g_leftAloneIno = 0;
 
-// Records that the file at path is left as it is for the run, and why.
-void LeaveForTheRun(const std::string& path, const char* why) {
+// Records that the file at path, as where reached it, is left as it is for
+// the run, and why.
+void LeaveForTheRun(const std::string& path, const fw::ResolvedName& where, const char* why) {
   g_leftAlone = path;
   g_leftAloneWhy = why;
-  struct stat st;
-  g_leftAloneSeen = lstat(path.c_str(), &st) == 0;
-  g_leftAloneDev = g_leftAloneSeen ? st.st_dev : 0;
-  g_leftAloneIno = g_leftAloneSeen ? st.st_ino : 0;
+  g_leftAloneSeen = where.exists();
+  g_leftAloneDev = g_leftAloneSeen ? where.stat().st_dev : 0;
+  g_leftAloneIno = g_leftAloneSeen ? where.stat().st_ino : 0;
 }
 
-// True while path still names the file that the load left as it was: the
-// same device and inode. A name that names nothing, or another file, no
-// longer holds it. Where nothing could be looked at during the load, only a
-// name that now names nothing lets the saves go on: what stands there was
-// never read.
-bool StillLeftAlone(const std::string& path) {
+// True while config.dmc at path, as the resolver now reaches it (resolved:
+// whether it could; error: why not), is still the file that the load left
+// as it was: the same device and inode. A name that reaches nothing, or
+// another file, no longer holds it. Where the load reached nothing there,
+// only a name that now reaches nothing lets the saves go on: what stands
+// there was never read.
+bool StillLeftAlone(const std::string& path, const fw::ResolvedName& where, bool resolved, int error) {
   if (g_leftAlone.empty() || path != g_leftAlone) return false;
-  struct stat st;
-  if (lstat(path.c_str(), &st) == 0)
-    return !g_leftAloneSeen || (st.st_dev == g_leftAloneDev && st.st_ino == g_leftAloneIno);
-  return !g_leftAloneSeen && errno != ENOENT && errno != ENOTDIR;
+  if (g_leftAloneSeen)
+    return resolved && where.exists() && where.stat().st_dev == g_leftAloneDev &&
+           where.stat().st_ino == g_leftAloneIno;
+  if (resolved) return where.exists();
+  return error != ENOENT && error != ENOTDIR;
 }
 
 // Reads size bytes of the file open at fd from offset `at` through read, as
@@ -140,9 +179,11 @@ enum class Opened { kOpen, kMissing, kUnreadable };
 // that is no directory) is missing; anything else that cannot be opened is
 // there but unreadable and *reason says why. *where gets the resolved name:
 // the directory that holds the file, in which its copy is made.
-Opened OpenSettingsFile(const std::string& path, int* fd, std::string* reason, fw::ResolvedName* where) {
+Opened OpenSettingsFile(int* fd, std::string* reason, fw::ResolvedName* where) {
   int error = 0;
-  *fd = fw::OpenForReading(path, reason, &error, where);
+  HoldProgramDirectory();
+  *fd = g_programDirFd >= 0 ? fw::OpenForReadingAt(g_programDirFd, g_programDir, "config.dmc", reason, &error, where)
+                            : fw::OpenForReading(SettingsPath(), reason, &error, where);
   if (*fd >= 0) return Opened::kOpen;
   return error == ENOENT || error == ENOTDIR ? Opened::kMissing : Opened::kUnreadable;
 }
@@ -179,15 +220,30 @@ void KeepSafeMapNames() {
   g_settings.nMapCount = kept;
 }
 
-// Writes g_settings and the used map slots into config.dmc, whole or not
-// at all. On failure *reason says why, and the old file is as it was.
+// Writes g_settings and the used map slots into config.dmc (path, as the
+// operator knows it), whole or not at all, unless the file the name reaches
+// is the one the load left as it was. On failure *reason says why, and the
+// old file is as it was.
 bool WriteSettingsFile(const std::string& path, std::string* reason) {
   int count = g_settings.nMapCount;
   if (count < 0) count = 0;
   if (count > MAX_MAPS) count = MAX_MAPS;
   std::string bytes(reinterpret_cast<const char*>(&g_settings), sizeof g_settings);
   bytes.append(&g_mapList[0][0], static_cast<std::size_t>(count) * MAP_NAME_LEN);
-  return fw::ReplaceFile(path, bytes, reason);
+  fw::ResolvedName where;
+  int error = 0;
+  const bool resolved = ResolveSettings(&where, reason, &error);
+  if (StillLeftAlone(path, where, resolved, error)) {
+    *reason = g_leftAloneWhy;
+    return false;
+  }
+  if (!resolved) return false;
+  fw::FileReplacement file;
+  if (!file.Prepare(std::move(where), bytes, reason) || !file.Commit(reason)) return false;
+  // The settings of the run now stand at that name: the file left there is
+  // gone from it, and its inode number may be given to another file.
+  if (path == g_leftAlone) g_leftAlone.clear();
+  return true;
 }
 
 // The defaults for a missing or damaged config.dmc, saved at once. A save
@@ -364,8 +420,11 @@ bool KeepCopy(int from, const fw::ResolvedName& where, std::string* copyPath, st
   }
   ok = ok && fsync(to) == 0;
   if (ok) {
-    // The owner first: the mode that follows is the one the file keeps.
-    ok = fchmod(to, st.st_mode & (fw::GiveOwner(to, st) ? 0777 : 0700)) == 0;
+    // The owner first, then the access list and other attributes: the mode
+    // that follows is the one the file keeps (with a list, its group bits
+    // are the list's mask). Without either, it is its owner's alone.
+    const bool owned = fw::GiveOwner(to, st) && fw::GiveAttributes(to, from);
+    ok = fchmod(to, st.st_mode & (owned ? 0777 : 0700)) == 0;
   }
   int error = errno;
   if (close(to) != 0 && ok) {
@@ -393,7 +452,7 @@ void ReplaceOtherVersion(int fd, const std::string& path, const fw::ResolvedName
   if (!FindSameCopy(fd, where, &copy) && !KeepCopy(fd, where, &copy, &reason)) {
     fw::ShowMessage(path + " has another version and no copy of it could be made\n" + reason +
                     "\nThe settings are back to their defaults; the file is left as it was");
-    LeaveForTheRun(path, "It has another version and no copy of it could be made: it is left as it was");
+    LeaveForTheRun(path, where, "It has another version and no copy of it could be made: it is left as it was");
     return;
   }
   if (WriteSettingsFile(path, &reason)) {
@@ -409,9 +468,9 @@ void ReplaceOtherVersion(int fd, const std::string& path, const fw::ResolvedName
 // config.dmc is there but cannot be read: it may hold every setting the
 // operator made, so it is left exactly as it is, and the defaults hold in
 // memory only. Nothing was saved, so g_saveFailed stays as it is.
-void LeaveUnreadable(const std::string& path, const std::string& reason) {
+void LeaveUnreadable(const std::string& path, const fw::ResolvedName& where, const std::string& reason) {
   std::memcpy(&g_settings, &g_defaultSettings, sizeof g_settings);
-  LeaveForTheRun(path, "It could not be read and is left as it was");
+  LeaveForTheRun(path, where, "It could not be read and is left as it was");
   fw::ShowMessage("Cannot read " + path + "\n" + reason +
                   "\nThe settings are back to their defaults; the file is left as it was");
 }
@@ -434,12 +493,12 @@ void LoadSettings() {
   int fd = -1;
   std::string reason;
   fw::ResolvedName where;
-  switch (OpenSettingsFile(path, &fd, &reason, &where)) {
+  switch (OpenSettingsFile(&fd, &reason, &where)) {
     case Opened::kMissing:
       InstallDefaults(path);
       return;
     case Opened::kUnreadable:
-      LeaveUnreadable(path, reason);
+      LeaveUnreadable(path, where, reason);
       return;
     case Opened::kOpen:
       break;
@@ -449,7 +508,7 @@ void LoadSettings() {
   if (got < 0) {
     reason = fw::ErrorText(errno);
     close(fd);
-    LeaveUnreadable(path, reason);
+    LeaveUnreadable(path, where, reason);
     return;
   }
   if (static_cast<std::size_t>(got) < sizeof stored.dwMagic) {  // not even a version mark: a damaged file
@@ -476,7 +535,7 @@ void LoadSettings() {
   if (namesGot < 0) {
     reason = fw::ErrorText(errno);
     close(fd);
-    LeaveUnreadable(path, reason);
+    LeaveUnreadable(path, where, reason);
     return;
   }
   close(fd);
@@ -490,14 +549,7 @@ void LoadSettings() {
 bool SaveSettings() {
   std::string path = SettingsPath();
   std::string reason;
-  if (StillLeftAlone(path)) {
-    reason = g_leftAloneWhy;
-  } else if (WriteSettingsFile(path, &reason)) {
-    // The settings of the run now stand at that name: the file left there
-    // is gone from it, and its inode number may be given to another file.
-    if (path == g_leftAlone) g_leftAlone.clear();
-    return true;
-  }
+  if (WriteSettingsFile(path, &reason)) return true;
   g_saveFailed = 1;
   fw::ShowMessage("Cannot save settings to " + path + "\n" + reason);
   return false;

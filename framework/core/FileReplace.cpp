@@ -1,7 +1,9 @@
 #include "framework/core/FileReplace.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "framework/core/NameResolver.h"
 #include "framework/core/Text.h"
@@ -47,13 +50,19 @@ mode_t CurrentUmask() {
 
 std::atomic<void (*)(const std::string&)> g_createdObserver{nullptr};
 
+// The longest name a directory entry takes.
+constexpr std::size_t kNameMax = 255;
+
 // A new file "<name>.XXXXXX" in the directory open at dir, made by
-// CreatePrivateFileAt; *tempName gets its name.
+// CreatePrivateFileAt; *tempName gets its name. A name too long to take the
+// seven bytes more is cut first, so that any name that fits a directory has
+// a new file beside it (made only where nothing stands, so still unique).
 int CreateBeside(int dir, const std::string& name, const std::string& shownPrefix, std::string* tempName) {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   thread_local std::minstd_rand random(std::random_device{}());
+  const std::string stem = name.substr(0, kNameMax - 7);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string temp = name + '.';
+    std::string temp = stem + '.';
     for (int i = 0; i < 6; ++i) temp += kLetters[random() % (sizeof kLetters - 1)];
     int fd = CreatePrivateFileAt(dir, temp, shownPrefix + temp);
     if (fd >= 0) {
@@ -90,6 +99,69 @@ bool GiveOwner(int fd, const struct stat& of) {
 
 namespace {
 
+constexpr const char kAccessList[] = "system.posix_acl_access";
+
+// The names of the extended attributes of the file open at fd; false when
+// they cannot be listed (a file system that keeps none lists none).
+bool ListAttributes(int fd, std::vector<std::string>* names) {
+  names->clear();
+  std::vector<char> list;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const ssize_t want = flistxattr(fd, nullptr, 0);
+    if (want < 0) return errno == ENOTSUP;
+    list.resize(static_cast<std::size_t>(want));
+    const ssize_t got = want == 0 ? 0 : flistxattr(fd, list.data(), list.size());
+    if (got < 0 && errno == ERANGE) continue;  // grew since
+    if (got < 0) return errno == ENOTSUP;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+      const std::size_t end = std::string_view(list.data() + at, static_cast<std::size_t>(got) - at).find('\0');
+      if (end == std::string_view::npos) break;
+      if (end > 0) names->emplace_back(list.data() + at, end);
+      at += end + 1;
+    }
+    return true;
+  }
+  return false;
+}
+
+// The value of the attribute `name` of the file open at fd.
+bool ReadAttribute(int fd, const std::string& name, std::string* value) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const ssize_t want = fgetxattr(fd, name.c_str(), nullptr, 0);
+    if (want < 0) return false;
+    value->assign(static_cast<std::size_t>(want), '\0');
+    const ssize_t got = want == 0 ? 0 : fgetxattr(fd, name.c_str(), value->data(), value->size());
+    if (got < 0 && errno == ERANGE) continue;
+    if (got < 0) return false;
+    value->resize(static_cast<std::size_t>(got));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool GiveAttributes(int to, int from) {
+  std::vector<std::string> names;
+  if (!ListAttributes(from, &names)) return false;
+  bool listGiven = true;
+  bool hasList = false;
+  for (const std::string& name : names) {
+    const bool isList = name == kAccessList;
+    hasList = hasList || isList;
+    std::string value;
+    const bool given = ReadAttribute(from, name, &value) &&
+                       fsetxattr(to, name.c_str(), value.data(), value.size(), 0) == 0;
+    if (isList && !given) listGiven = false;
+  }
+  // A list the new file took from its directory's default is not the old
+  // file's: it goes.
+  if (!hasList && fremovexattr(to, kAccessList) != 0 && errno != ENODATA && errno != ENOTSUP) listGiven = false;
+  return listGiven;
+}
+
+namespace {
+
 // Closes fd; false with errno set when the close or an earlier step failed.
 bool CloseKeepingError(int fd, bool ok) {
   int error = errno;
@@ -106,30 +178,83 @@ void SyncDirectory(int dir) {
   close(fd);
 }
 
+// Gives back the room that TakeRoom took beyond the end of the file open at
+// fd, which stood as `before` (its size and modification time) when it was
+// taken: the file keeps every byte, its size and its time. Nothing is done
+// to a file whose size changed since (somebody else wrote it).
+void GiveBackRoom(int fd, const struct stat& before) {
+  struct stat now;
+  if (fstat(fd, &now) != 0 || now.st_size != before.st_size) return;
+  // A cut to the same size frees what stands beyond the end.
+  if (ftruncate(fd, before.st_size) != 0) return;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+  futimens(fd, times);
+}
+
+// Takes the room that size bytes need in the file open at fd (of status
+// `st`) without changing a byte or its size: kept beyond its end, so that a
+// full file system fails here, before anything is written. A size past the
+// process's file-size limit fails here too ("File too large"). False with
+// errno set; what was taken on the way is given back.
+bool TakeRoom(int fd, const struct stat& st, std::size_t size) {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<rlim_t>(size) > limit.rlim_cur) {
+    errno = EFBIG;
+    return false;
+  }
+  if (size == 0 || fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) return true;
+  const int error = errno;
+  if (error == EOPNOTSUPP || error == ENOSYS || error == EINVAL) return true;  // no room to take here
+  GiveBackRoom(fd, st);
+  errno = error;
+  return false;
+}
+
 // The existing file, opened to be overwritten in place: its inode, links,
-// owner and mode stay. The room is taken at once, so that a full file system
-// or a size limit fails before the old contents are touched. It must still
-// be the file that was looked at (same device and inode); a link or
-// anything else put there since is not opened.
-int OpenInPlace(int dir, const std::string& name, const struct stat& looked, std::size_t size) {
+// owner and mode stay. The room is taken at once (TakeRoom), so that a full
+// file system or a size limit fails before the old contents are touched. It
+// must still be the file that was looked at (same device and inode); a link
+// or anything else put there since is not opened. *before gets its status
+// as opened.
+int OpenInPlace(int dir, const std::string& name, const struct stat& looked, std::size_t size,
+                struct stat* before) {
   int fd;
   do {
     fd = openat(dir, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
-  struct stat st;
   int error = 0;
-  if (fstat(fd, &st) != 0) {
+  if (fstat(fd, before) != 0) {
     error = errno;
-  } else if (st.st_dev != looked.st_dev || st.st_ino != looked.st_ino || !S_ISREG(st.st_mode)) {
+  } else if (before->st_dev != looked.st_dev || before->st_ino != looked.st_ino || !S_ISREG(before->st_mode)) {
     error = EAGAIN;  // traded since the look-up
-  } else if (size != 0 && fallocate(fd, 0, 0, static_cast<off_t>(size)) != 0 && errno != EOPNOTSUPP &&
-             errno != ENOSYS && errno != EINVAL) {
+  } else if (!TakeRoom(fd, *before, size)) {
     error = errno;
   }
   if (error != 0) {
     close(fd);
     errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+// The existing file at name in dir, opened only to read its attributes (for
+// reading, or for writing where it may not be read): -1 when it cannot be,
+// or when it is no longer the file that was looked at.
+int OpenToLookAt(int dir, const std::string& name, const struct stat& looked) {
+  int fd = -1;
+  for (int mode : {O_RDONLY, O_WRONLY}) {
+    do {
+      fd = openat(dir, name.c_str(), mode | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0 || errno != EACCES) break;
+  }
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || st.st_dev != looked.st_dev || st.st_ino != looked.st_ino) {
+    close(fd);
     return -1;
   }
   return fd;
@@ -163,7 +288,10 @@ void SetCreatedFileObserver(void (*observer)(const std::string& path)) { g_creat
 FileReplacement::~FileReplacement() { Discard(); }
 
 void FileReplacement::Discard() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0) {
+    GiveBackRoom(fd_, before_);
+    close(fd_);
+  }
   fd_ = -1;
   if (dir_ >= 0) {
     if (!temp_.empty()) unlinkat(dir_, temp_.c_str(), 0);
@@ -179,6 +307,11 @@ bool FileReplacement::Prepare(const std::string& path, std::string_view bytes, s
   Discard();
   ResolvedName where;
   if (!ResolveName(path, &where, reason, error)) return false;
+  return Prepare(std::move(where), bytes, reason, error);
+}
+
+bool FileReplacement::Prepare(ResolvedName where, std::string_view bytes, std::string* reason, int* error) {
+  Discard();
   const struct stat& st = where.stat();
   const bool exists = where.exists();
   const int dir = where.dir();
@@ -224,15 +357,23 @@ bool FileReplacement::Prepare(const std::string& path, std::string_view bytes, s
       inPlace = true;
     }
   }
+  struct stat before {};
   if (inPlace) {
-    fd = OpenInPlace(dir, where.name(), st, bytes.size());
+    fd = OpenInPlace(dir, where.name(), st, bytes.size(), &before);
     if (fd < 0) return Failed(errno, reason, error);
     bytes_.assign(bytes);
   } else {
-    // The final mode once the owner is right (a change of owner also clears
-    // the set-id bits, so the mode comes after it). A stranger's name whose
-    // owner and group could not be given keeps no bits for others.
+    // The old file's access list and other attributes, then the final mode
+    // once the owner is right (a change of owner also clears the set-id
+    // bits, so the mode comes after it; with an access list, the mode's
+    // group bits are its mask). A file whose owner and group, or whose
+    // access list, could not be given keeps no bits for others.
     mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+    if (exists && owned) {
+      const int old = OpenToLookAt(dir, where.name(), st);
+      if (old < 0 || !GiveAttributes(fd, old)) owned = false;
+      if (old >= 0) close(old);
+    }
     if (!owned) mode &= 0700;
     bool ok = fchmod(fd, mode) == 0 && WriteAllAt(fd, bytes) && fsync(fd) == 0;
     ok = CloseKeepingError(fd, ok);
@@ -247,12 +388,16 @@ bool FileReplacement::Prepare(const std::string& path, std::string_view bytes, s
   dir_ = dup(dir);
   if (dir_ < 0) {
     const int number = errno;
-    if (fd >= 0) close(fd);
+    if (fd >= 0) {
+      GiveBackRoom(fd, before);
+      close(fd);
+    }
     if (!temp.empty()) unlinkat(dir, temp.c_str(), 0);
     bytes_.clear();
     return Failed(number, reason, error);
   }
   fd_ = fd;
+  before_ = before;
   name_ = where.name();
   temp_ = std::move(temp);
   return true;

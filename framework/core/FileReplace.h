@@ -9,20 +9,30 @@
 // resolved to, beside the old file, are synced, and that file is renamed
 // over the old one, relative to that same directory; then the directory is
 // synced. A failure at any step leaves the old file as it was and nothing
-// beside it. The new file keeps the old one's mode, and its owner and group;
-// a path that is a symbolic link stays that link, and the file it names is
-// replaced (a missing one is made, as a plain create makes it).
+// beside it. The new file keeps the old one's mode, its owner and group, and
+// its access list and other extended attributes (those the process may
+// set); a path that is a symbolic link stays that link, and the file it
+// names is replaced (a missing one is made, as a plain create makes it). The
+// new file's name is the old one's, cut where it must be to fit, and six
+// letters more, so a name of any length that a directory takes can be
+// replaced.
 //
 // No file is open to others on its way: every file made here is created
 // with access for its owner alone, given its owner and group, and only then
 // its final mode (the old file's, or a plain create's: 0666 less the umask).
+// One whose owner and group, or whose access list, cannot be given keeps no
+// bits for group and others: with an access list the mode's group bits are
+// the list's mask, and without the list they would open the file to its
+// group.
 //
 // Where a new file could not keep the file as it was, the file is written in
 // place: a file with other hard links (they keep naming it), an owner or
 // group the process cannot give, or a directory that takes no new file. The
 // room for the new contents is taken before any byte is overwritten where
-// the file system allows it, so a full disk or a file-size limit still
-// leaves the old contents. One exception: a second name, in a directory of
+// the file system allows it, kept beyond the file's end, so a full disk or a
+// file-size limit still leaves the old contents; a write given up before it
+// is committed gives that room back, and the file keeps every byte and its
+// size. One exception: a second name, in a directory of
 // another user (not the running user, not root), of a file that user does
 // not own may have been left there to reach that file; it is replaced by a
 // new file, and the file's other names keep what they held (where its owner
@@ -45,6 +55,8 @@
 
 #include <string>
 #include <string_view>
+
+#include "framework/core/NameResolver.h"
 
 namespace fw {
 
@@ -76,10 +88,19 @@ bool WriteAllAt(int fd, std::string_view bytes, off_t at = 0);
 // A change of owner clears the set-id bits: give the mode after it.
 bool GiveOwner(int fd, const struct stat& of);
 
+// Gives the file open at `to` the extended attributes of the file open at
+// `from` that the process may set, its access list above all; a list `to`
+// took from its directory's default where `from` has none is taken away.
+// False when `from`'s attributes cannot be listed or its access list cannot
+// be given: the caller then keeps the new file's group and other bits shut.
+// Give them after the owner (a change of owner clears some of them) and
+// before the mode.
+bool GiveAttributes(int to, int from);
+
 // A file replaced in two steps, so that files that belong together change
 // together: Prepare makes and writes the new file beside its target (or,
-// where it is to be written in place, opens the target and takes the room),
-// and touches nothing the target holds; Commit puts it in the target's
+// where it is to be written in place, opens the target and takes the room
+// beyond its end), and changes no byte and not the size of the target; Commit puts it in the target's
 // place. A replacement neither committed nor prepared again is discarded
 // when it goes, and the target stays as it was.
 //
@@ -98,12 +119,16 @@ class FileReplacement {
   // True when ready to commit; on failure *reason and *error say why, as
   // ReplaceFile does, and nothing is left beside the target.
   bool Prepare(const std::string& path, std::string_view bytes, std::string* reason, int* error = nullptr);
+  // The same for a name already resolved (ResolveNameAt), such as one taken
+  // from a directory held open.
+  bool Prepare(ResolvedName where, std::string_view bytes, std::string* reason, int* error = nullptr);
   // Puts the prepared file in place. True when done; on failure *reason and
   // *error say why, and a renamed file's target is as it was. A file written
   // in place had its room taken by Prepare, so only a failing device (EIO)
   // can leave it part written.
   bool Commit(std::string* reason, int* error = nullptr);
-  // Gives up what Prepare made; the target stays as it was.
+  // Gives up what Prepare made, and the room it took; the target stays as
+  // it was.
   void Discard();
 
  private:
@@ -111,6 +136,7 @@ class FileReplacement {
   std::string name_;     // the target's name in it
   std::string temp_;     // the new file's name in it; empty: written in place
   int fd_ = -1;          // the target, open for writing in place
+  struct stat before_ {};  // the target as it was then, to give back its room
   std::string bytes_;    // what an in-place write puts there
 };
 

@@ -69,10 +69,13 @@ bool IsRegular(const struct stat& st, std::string* reason, int* error) {
   return Failed(EINVAL, reason, error, "Not a regular file");
 }
 
-int OpenRoot(bool absolute) {
+// The directory a walk starts from: the root for an absolute name, else
+// base itself (AT_FDCWD: the working directory), as a descriptor of its own.
+int OpenRoot(bool absolute, int base) {
   int fd;
   do {
-    fd = open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    fd = absolute ? open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                  : openat(base, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -115,6 +118,11 @@ void ResolvedName::Reset() {
 bool IsTrustedOwner(uid_t uid) { return uid == 0 || uid == geteuid(); }
 
 bool ResolveName(const std::string& path, ResolvedName* out, std::string* reason, int* error) {
+  return ResolveNameAt(AT_FDCWD, "", path, out, reason, error);
+}
+
+bool ResolveNameAt(int base, const std::string& basePath, const std::string& path, ResolvedName* out,
+                   std::string* reason, int* error) {
   out->Reset();
   if (path.empty()) return Failed(ENOENT, reason, error);
   std::deque<std::string> parts;
@@ -122,9 +130,9 @@ bool ResolveName(const std::string& path, ResolvedName* out, std::string* reason
   bool absolute = path.front() == '/';
   if (parts.empty()) parts.emplace_back(".");  // "/" or "." alone: the directory itself
 
-  int dir = OpenRoot(absolute);
+  int dir = OpenRoot(absolute, base);
   if (dir < 0) return Failed(errno, reason, error);
-  std::string reached = absolute ? "/" : "";  // the directory reached, as a path
+  std::string reached = absolute ? "/" : basePath;  // the directory reached, as a path
   bool followed = false;
   int links = 0;
   auto give_up = [&](int number, const char* words = nullptr) {
@@ -136,7 +144,7 @@ bool ResolveName(const std::string& path, ResolvedName* out, std::string* reason
     struct stat dst;
     if (fstat(dir, &dst) != 0) return give_up(errno);
     out->dir_ = dir;
-    out->path_ = followed ? Joined(reached, part) : path;
+    out->path_ = followed ? Joined(reached, part) : absolute ? path : Joined(basePath, path);
     out->name_ = std::move(part);
     out->exists_ = st != nullptr;
     if (st) out->stat_ = *st;
@@ -179,7 +187,7 @@ bool ResolveName(const std::string& path, ResolvedName* out, std::string* reason
       SplitInto(target, &parts, true);
       if (target.front() == '/') {
         close(dir);
-        dir = OpenRoot(true);
+        dir = OpenRoot(true, base);
         if (dir < 0) return Failed(errno, reason, error);
         reached.assign(1, '/');
       }
@@ -202,12 +210,17 @@ bool ResolveName(const std::string& path, ResolvedName* out, std::string* reason
 }
 
 int OpenForReading(const std::string& path, std::string* reason, int* error, ResolvedName* where) {
+  return OpenForReadingAt(AT_FDCWD, "", path, reason, error, where);
+}
+
+int OpenForReadingAt(int base, const std::string& basePath, const std::string& path, std::string* reason,
+                     int* error, ResolvedName* where) {
   ResolvedName local;
   ResolvedName& name = where ? *where : local;
   // A name traded between the look-up and the open is looked up again; a
   // few times over, it is taken as what the last look-up found.
   for (int attempt = 0; attempt < 4; ++attempt) {
-    if (!ResolveName(path, &name, reason, error)) return -1;
+    if (!ResolveNameAt(base, basePath, path, &name, reason, error)) return -1;
     if (!name.exists()) {
       Failed(ENOENT, reason, error);
       return -1;

@@ -62,7 +62,8 @@ class ResolvedName {
   uid_t dirOwner() const { return dirOwner_; }
 
  private:
-  friend bool ResolveName(const std::string& path, ResolvedName* out, std::string* reason, int* error);
+  friend bool ResolveNameAt(int base, const std::string& basePath, const std::string& path, ResolvedName* out,
+                            std::string* reason, int* error);
   void Reset();
 
   int dir_ = -1;
@@ -85,6 +86,14 @@ bool IsTrustedOwner(uid_t uid);
 // then false and the file can be made in dir().
 bool ResolveName(const std::string& path, ResolvedName* out, std::string* reason, int* error = nullptr);
 
+// The same for a relative path taken from the directory open at base (a
+// descriptor held since the program found it, so that the directory renamed
+// or traded since cannot send the name elsewhere; AT_FDCWD: the working
+// directory). basePath is that directory's path as the operator knows it:
+// path() is named from it. An absolute path starts from the root.
+bool ResolveNameAt(int base, const std::string& basePath, const std::string& path, ResolvedName* out,
+                   std::string* reason, int* error = nullptr);
+
 // Opens the regular file at path for reading, never waiting: a descriptor
 // (blocking reads, close-on-exec) or -1. On failure *reason and *error say
 // why: ENOENT or ENOTDIR when it is missing, EISDIR ("Is a directory") for a
@@ -93,6 +102,9 @@ bool ResolveName(const std::string& path, ResolvedName* out, std::string* reason
 // or the open's own error. *where (when given) gets the resolved name.
 int OpenForReading(const std::string& path, std::string* reason, int* error = nullptr,
                    ResolvedName* where = nullptr);
+// The same, for path taken from the directory open at base (ResolveNameAt).
+int OpenForReadingAt(int base, const std::string& basePath, const std::string& path, std::string* reason,
+                     int* error = nullptr, ResolvedName* where = nullptr);
 
 // Opens the directory at path for listing (fdopendir): a descriptor or -1,
 // *reason and *error saying why as for OpenForReading; ENOTDIR for what is
