@@ -726,6 +726,106 @@ TEST_F(ServerFiles, FileThatCannotTakeItsPlaceIsNamed) {
   }
 }
 
+// What a file is, to the byte: its contents, size, room and time.
+struct FileState {
+  std::string bytes;
+  off_t size = -1;
+  blkcnt_t blocks = -1;
+  struct timespec mtime {};
+  bool operator==(const FileState& o) const {
+    return bytes == o.bytes && size == o.size && blocks == o.blocks && mtime.tv_sec == o.mtime.tv_sec &&
+           mtime.tv_nsec == o.mtime.tv_nsec;
+  }
+};
+std::ostream& operator<<(std::ostream& out, const FileState& f) {
+  return out << f.size << " bytes \"" << f.bytes << "\", " << f.blocks << " blocks, mtime " << f.mtime.tv_sec;
+}
+FileState StateOf(const std::string& path) {
+  FileState f;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return f;
+  f.bytes = ReadFile(path);
+  f.size = st.st_size;
+  f.blocks = st.st_blocks;
+  f.mtime = st.st_mtim;
+  return f;
+}
+
+// A launch file written in place (it has a second name, or the game
+// directory takes no new file from the operator) is opened and given its
+// room while the script is made ready, and nothing more: when the script
+// then fails, every name of the launch file keeps every byte, its size, its
+// room and its time, and nothing stands beside it.
+//   launch file written in place by          script fails by
+//   a second name (root, for a stranger's    a directory at its name       "Is a directory"
+//     link)                                  a pipe at its name            "Not a regular file"
+//   a game directory of mode 0555, as an     its directory missing         the vexmoor directory named
+//     ordinary user                          its directory another user's link   "Link of another user"
+TEST_F(ServerFiles, LaunchFileWrittenInPlaceKeepsEveryByteWhenTheScriptFails) {
+  if (geteuid() != 0) GTEST_SKIP() << "an ordinary user and another user's link take root";
+  enum Form { kSecondName, kNoNewFile };
+  struct Way {
+    const char* what;
+    const char* reason;  // nullptr: the missing directory's message
+  } ways[] = {
+      {"a directory at its name", "Is a directory"},
+      {"a pipe at its name", "Not a regular file"},
+      {"its directory missing", nullptr},
+      {"its directory another user's link", "Link of another user"},
+  };
+  for (Form form : {kSecondName, kNoNewFile}) {
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(form == kSecondName ? "second name: " : "no new file: ") + way.what);
+      TempDir top;
+      const std::string game = top.MakeDir("game");
+      const std::string bat = top.Write("game/vexmoor.bat", "old bat");
+      const std::string cfg = game + "/vexmoor/vexmoor.cfg";
+      const std::string second = top.Path("second.bat");
+      top.Write("private/vexmoor.cfg", "old cfg");
+      if (way.what == std::string("a directory at its name")) {
+        top.MakeDir("game/vexmoor/vexmoor.cfg");
+      } else if (way.what == std::string("a pipe at its name")) {
+        top.MakeDir("game/vexmoor");
+        ASSERT_EQ(mkfifo(cfg.c_str(), 0600), 0);
+      } else if (way.what == std::string("its directory another user's link")) {
+        ASSERT_EQ(symlink(top.Path("private").c_str(), (game + "/vexmoor").c_str()), 0);
+      }
+      if (form == kSecondName) ASSERT_EQ(link(bat.c_str(), second.c_str()), 0);
+      const struct timespec past[2] = {{946684800, 0}, {946684800, 0}};  // 2000-01-01
+      ASSERT_EQ(utimensat(AT_FDCWD, bat.c_str(), past, 0), 0);
+      fw::CopyText(g_settings.szGameDir, game);
+      g_settings.nGameType = GAME_MOD_CTF;
+      recorder_.Clear();
+      std::optional<brix::test::OrdinaryUser> user;
+      if (form == kNoNewFile) user.emplace(std::initializer_list<std::string>{top.path()});
+      ASSERT_TRUE(!user || user->ok()) << user->why();
+      // The link is handed over with the rest: give it back to a third user.
+      const std::string stranger = game + "/vexmoor";
+      if (way.reason && way.reason == std::string("Link of another user")) {
+        if (user) ASSERT_EQ(seteuid(0), 0);
+        ASSERT_EQ(lchown(stranger.c_str(), 1234, 1234), 0);
+        if (user) ASSERT_EQ(seteuid(65534), 0);
+      }
+      if (form == kNoNewFile) ASSERT_EQ(chmod(game.c_str(), 0555), 0);
+      const FileState before = StateOf(bat);
+      const std::vector<std::string> tree = Contents(top.path());
+
+      WriteServerFiles();
+
+      const std::string message =
+          way.reason ? "Cannot write " + cfg + "\n" + way.reason
+                     : "Cannot create server file\nMake sure game path and vexmoor sub directory exists\n" + game +
+                           "/vexmoor";
+      EXPECT_EQ(recorder_.Texts(), std::vector<std::string>{message});
+      EXPECT_EQ(StateOf(bat), before);
+      EXPECT_EQ(before.bytes, "old bat");
+      if (form == kSecondName) EXPECT_EQ(StateOf(second), before);
+      EXPECT_EQ(Contents(top.path()), tree) << "nothing beside the files";
+      chmod(game.c_str(), 0755);
+    }
+  }
+}
+
 // An empty game path is the working directory, where config.dmc lives:
 // the files go there, never to the root of the file system. A missing
 // script directory is reported as for any other game path, by its relative

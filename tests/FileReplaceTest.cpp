@@ -15,6 +15,9 @@
 #include "framework/core/FileReplace.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace {
 
 using brix::test::ReadFile;
@@ -210,6 +213,76 @@ TEST(ReplaceFile, FailureGivesReasonAndErrorNumber) {
     EXPECT_FALSE(fw::ReplaceFile(c.path, "x", &reason, &error));
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(reason, c.reason);
+  }
+}
+
+// A file written in place (here: it has a second name) is only opened and
+// given its room when it is made ready. Given up then, every name of it
+// keeps every byte, its size, its time and the room it had; committed, both
+// names hold the new bytes. The room asked for is less than the file, a
+// little more, and a mebibyte more.
+TEST(FileReplacement, InPlaceFileIsUnchangedUntilItsCommit) {
+  const std::string old(6000, 'o');
+  for (std::size_t size : {std::size_t{10}, std::size_t{6100}, std::size_t{1} << 20}) {
+    for (bool commit : {false, true}) {
+      SCOPED_TRACE(std::to_string(size) + (commit ? " bytes, committed" : " bytes, given up"));
+      TempDir dir;
+      const std::string path = dir.Write("vexmoor.bat", old);
+      const std::string second = dir.Path("second name");
+      ASSERT_EQ(link(path.c_str(), second.c_str()), 0);
+      const struct timespec past[2] = {{946684800, 0}, {946684800, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), past, 0), 0);
+      struct stat before;
+      ASSERT_EQ(stat(path.c_str(), &before), 0);
+      const std::string bytes(size, 'n');
+      std::string reason;
+      {
+        fw::FileReplacement file;
+        ASSERT_TRUE(file.Prepare(path, bytes, &reason)) << reason;
+        struct stat ready;
+        ASSERT_EQ(stat(path.c_str(), &ready), 0);
+        EXPECT_EQ(ready.st_size, before.st_size) << "made ready, not grown";
+        EXPECT_EQ(ReadFile(path), old);
+        if (commit) {
+          ASSERT_TRUE(file.Commit(&reason)) << reason;
+        }
+      }
+      struct stat after;
+      ASSERT_EQ(stat(path.c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(ReadFile(path), commit ? bytes : old);
+      EXPECT_EQ(ReadFile(second), commit ? bytes : old);
+      if (!commit) {
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_blocks, before.st_blocks) << "the room taken is given back";
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+      }
+      EXPECT_EQ(brix::test::ReadFile(dir.Path("vexmoor.bat")), commit ? bytes : old);
+      int entries = 0;
+      for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+      EXPECT_EQ(entries, 2) << "nothing beside the file";
+    }
+  }
+}
+
+// Any name a directory takes can be replaced, and made: the new file beside
+// it is named within the 255 bytes a name may have, and is gone afterwards.
+TEST(ReplaceFile, NamesOf249To255BytesAreReplacedAndMade) {
+  for (std::size_t length = 249; length <= 255; ++length) {
+    SCOPED_TRACE(length);
+    TempDir dir;
+    const std::string name = std::string(length - 4, 'n') + ".htm";
+    const std::string other = std::string(length - 4, 'm') + ".htm";
+    dir.Write(name, "old page");
+    for (const std::string& target : {name, other}) {
+      std::string reason;
+      EXPECT_TRUE(fw::ReplaceFile(dir.Path(target), "new page " + target.substr(0, 1), &reason)) << reason;
+      EXPECT_EQ(ReadFile(dir.Path(target)), "new page " + target.substr(0, 1));
+    }
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{other, name}));
   }
 }
 

@@ -1,4 +1,7 @@
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/limits.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1080,6 +1083,190 @@ TEST_F(SettingsFile, EmptyProgramDirectoryNamesConfigInTheWorkingDirectory) {
   EXPECT_EQ(g_saveFailed, 0);
   EXPECT_EQ(brix::test::FileExists("/config.dmc"), rootHadOne);
   EXPECT_EQ(ReadFile("/config.dmc"), rootBytes);
+}
+
+// A directory below base whose path is longer than PATH_MAX, made, used and
+// removed through descriptors only (no call could take its whole path).
+class DeepDir {
+ public:
+  explicit DeepDir(const std::string& base) : path_(base) {
+    fds_.push_back(open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    while (path_.size() <= PATH_MAX && fds_.back() >= 0) {
+      const std::string part(200, static_cast<char>('a' + fds_.size() % 26));
+      mkdirat(fds_.back(), part.c_str(), 0700);
+      fds_.push_back(openat(fds_.back(), part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      parts_.push_back(part);
+      path_ += "/" + part;
+    }
+  }
+  ~DeepDir() {
+    for (std::size_t i = fds_.size(); i-- > 1;) {
+      if (DIR* d = fdopendir(dup(fds_[i]))) {
+        while (const dirent* e = readdir(d))
+          if (e->d_type != DT_DIR) unlinkat(fds_[i], e->d_name, 0);
+        closedir(d);
+      }
+      unlinkat(fds_[i - 1], parts_[i - 1].c_str(), AT_REMOVEDIR);
+    }
+    for (int fd : fds_) close(fd);
+  }
+  DeepDir(const DeepDir&) = delete;
+  DeepDir& operator=(const DeepDir&) = delete;
+
+  bool ok() const { return fds_.back() >= 0; }
+  int fd() const { return fds_.back(); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::vector<int> fds_;
+  std::vector<std::string> parts_;
+};
+
+std::string ReadAt(int dir, const char* name) {
+  std::string out;
+  const int fd = openat(dir, name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return out;
+  char buf[4096];
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+  close(fd);
+  return out;
+}
+
+bool WriteAt(int dir, const char* name, const std::string& bytes) {
+  const int fd = openat(dir, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool ok = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  return close(fd) == 0 && ok;
+}
+
+ssize_t ReadFailsWithEio(int, void*, std::size_t, off_t) {
+  errno = EIO;
+  return -1;
+}
+
+// A config.dmc that the load left unread is the file its name reaches,
+// through the operator's own link (config.dmc -> real.dmc). After the load,
+//   the link made anew to the same file       the save is refused; the file keeps every byte
+//   a new file put where the link points      the save writes it; the link stays a link
+// in a program directory (the working directory) of a short path and of one
+// longer than PATH_MAX.
+TEST_F(SettingsFile, UnreadFileIsTheFileItsNameReaches) {
+  for (bool deep : {false, true}) {
+    for (bool anew : {true, false}) {
+      SCOPED_TRACE(std::string(deep ? "deep, " : "short, ") + (anew ? "link made anew" : "new file"));
+      TempDir top;
+      std::optional<DeepDir> deepDir;
+      if (deep) deepDir.emplace(top.path());
+      ASSERT_TRUE(!deepDir || deepDir->ok());
+      const int base = open(top.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      const int at = deep ? deepDir->fd() : base;
+      const std::string programDir = deep ? deepDir->path() : top.path();
+      const std::string path = programDir + "/config.dmc";
+      SettingsRecord stored = g_defaultSettings;
+      fw::CopyText(stored.szHostName, "kept");
+      ASSERT_TRUE(WriteAt(at, "real.dmc", RecordBytes(stored)));
+      ASSERT_EQ(symlinkat("real.dmc", at, "config.dmc"), 0);
+      const int cwd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ASSERT_EQ(fchdir(at), 0);
+      brix::test::ResetSettingsState(programDir, brix::test::SettingsStart::kZeroed);
+      recorder_->Clear();
+
+      SetSettingsReader(&ReadFailsWithEio);
+      LoadSettings();
+      SetSettingsReader(nullptr);
+      EXPECT_EQ(recorder_->Texts(),
+                std::vector<std::string>{"Cannot read " + path +
+                                         "\nInput/output error\nThe settings are back to their defaults; the file "
+                                         "is left as it was"});
+      recorder_->Clear();
+      // The new link or file is made before the old one goes, so that it is
+      // another inode.
+      if (anew) {
+        ASSERT_EQ(symlinkat("real.dmc", at, "config.new"), 0);
+        ASSERT_EQ(renameat(at, "config.new", at, "config.dmc"), 0);
+      } else {
+        ASSERT_TRUE(WriteAt(at, "real.new", "new file"));
+        ASSERT_EQ(renameat(at, "real.new", at, "real.dmc"), 0);
+      }
+      fw::CopyText(g_settings.szHostName, "run");
+      const bool saved = SaveSettings();
+
+      EXPECT_EQ(saved, !anew);
+      if (anew) {
+        EXPECT_EQ(recorder_->Texts(), std::vector<std::string>{"Cannot save settings to " + path +
+                                                               "\nIt could not be read and is left as it was"});
+        EXPECT_EQ(ReadAt(at, "real.dmc"), RecordBytes(stored));
+      } else {
+        EXPECT_TRUE(recorder_->Texts().empty());
+        EXPECT_EQ(ReadAt(at, "real.dmc"), RecordBytes(g_settings));
+      }
+      struct stat st;
+      ASSERT_EQ(fstatat(at, "config.dmc", &st, AT_SYMLINK_NOFOLLOW), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode));
+      recorder_->Clear();
+      fchdir(cwd);
+      close(cwd);
+      close(base);
+    }
+  }
+}
+
+// Settings are saved in the directory they were read from. The program
+// directory renamed during the run, and another directory (another user's,
+// as root) put at its name, or none: the save lands in the renamed
+// directory, and what stands at the old name takes nothing.
+TEST_F(SettingsFile, SaveLandsInTheDirectoryTheSettingsWereReadFrom) {
+  for (bool another : {true, false}) {
+    SCOPED_TRACE(another ? "another directory at its name" : "nothing at its name");
+    TempDir top;
+    const std::string program = top.MakeDir("program");
+    SettingsRecord stored = g_defaultSettings;
+    fw::CopyText(stored.szHostName, "read");
+    top.Write("program/config.dmc", RecordBytes(stored));
+    brix::test::ResetSettingsState(program, brix::test::SettingsStart::kZeroed);
+    LoadSettings();
+    ASSERT_STREQ(g_settings.szHostName, "read");
+
+    ASSERT_EQ(rename(program.c_str(), top.Path("moved").c_str()), 0);
+    if (another) {
+      top.Write("program/config.dmc", "theirs");
+      if (geteuid() == 0) {
+        ASSERT_EQ(chown(program.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown(top.Path("program/config.dmc").c_str(), 65534, 65534), 0);
+      }
+    }
+    fw::CopyText(g_settings.szRconPassword, "secret");
+    EXPECT_TRUE(SaveSettings());
+    EXPECT_EQ(ReadFile(top.Path("moved/config.dmc")), RecordBytes(g_settings));
+    if (another) {
+      EXPECT_EQ(Listing(program), std::vector<std::string>{"config.dmc"});
+      EXPECT_EQ(ReadFile(top.Path("program/config.dmc")), "theirs");
+    } else {
+      EXPECT_FALSE(brix::test::FileExists(program));
+    }
+  }
+}
+
+// config.dmc as the operator's link to a file whose name has 249 to 255
+// bytes: read, saved and replaced, with nothing left beside it.
+TEST_F(SettingsFile, LinkToANameOf249To255BytesIsSaved) {
+  for (std::size_t length = 249; length <= 255; ++length) {
+    SCOPED_TRACE(length);
+    TempDir dir;
+    const std::string name = std::string(length - 4, 's') + ".dmc";
+    SettingsRecord stored = g_defaultSettings;
+    fw::CopyText(stored.szHostName, "long");
+    dir.Write(name, RecordBytes(stored));
+    ASSERT_EQ(symlink(name.c_str(), dir.Path("config.dmc").c_str()), 0);
+    brix::test::ResetSettingsState(dir.path(), brix::test::SettingsStart::kZeroed);
+    LoadSettings();
+    EXPECT_STREQ(g_settings.szHostName, "long");
+    fw::CopyText(g_settings.szHostName, "saved");
+    EXPECT_TRUE(SaveSettings());
+    EXPECT_EQ(ReadFile(dir.Path(name)), RecordBytes(g_settings));
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"config.dmc", name}));
+  }
 }
 
 }  // namespace
