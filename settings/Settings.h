@@ -105,7 +105,10 @@ extern char g_mapList[MAX_MAPS][MAP_NAME_LEN];
 
 // The working directory as the main dialog found it when it opened, whole
 // however long; config.dmc lives there. Empty when it could not be read:
-// config.dmc is then the relative path "config.dmc".
+// config.dmc is then the relative path "config.dmc". LoadSettings holds the
+// directory it names open, and config.dmc and its copy are read and written
+// relative to it for the run: renamed, or traded for another, it still gets
+// the saves; messages name config.dmc by this path.
 extern std::string g_programDir;
 // 1 once a save of config.dmc failed; never set back.
 extern int g_saveFailed;
@@ -137,13 +140,14 @@ extern char g_scratch[SCRATCH_LEN];
 // files. An earlier copy that holds the same bytes already is named instead
 // of making another, but only when it is another file than config.dmc (not
 // a second name of it), a regular file, and config.dmc's owner's. A new copy
-// takes the file's owner and group, then its permissions; where that owner
-// and group cannot be given, it keeps no permission for group and others.
+// takes the file's owner and group, its access list and other extended
+// attributes, then its permissions; where that owner and group, or that
+// list, cannot be given, it keeps no permission for group and others.
 // When no copy can be made, or the defaults cannot replace the file
 // (g_saveFailed is then set), the file is left as it was, the defaults hold
 // in memory only, and the message says so. A file left unread, or with no
 // copy of its other version, is not replaced by a later save of the run
-// while the name still names that same file (see SaveSettings). A file cut
+// while the name still reaches that same file (see SaveSettings). A file cut
 // short gives the fields it holds whole, every other field (one cut in the
 // middle too) its default, whatever g_settings held before. The map count
 // counts only the names the file holds, and a stored name that is no safe
@@ -151,16 +155,19 @@ extern char g_scratch[SCRATCH_LEN];
 void LoadSettings();
 // Replaces config.dmc whole (fw::ReplaceFile): the new contents go into a
 // file beside it that then takes its place, so a failure at any step leaves
-// the old file as it was. The new file keeps the old one's permissions; a
+// the old file as it was. The new file keeps the old one's permissions,
+// owner, group and access list; a
 // config.dmc that is the operator's own (or root's) symbolic link stays
 // one, and the file it names is replaced. Anything but a regular file that
 // may be written is left alone, and so is a link of another user on any
 // part of the name ("Link of another user"). A file that the last load left
 // as it was, because it could not be read ("It could not be read and is
 // left as it was") or kept no copy of its other version, is left alone too
-// while the name still names that same file (the same device and inode, a
-// link at the name not followed); once it is moved away or another file
-// stands there, saves go on as usual. True when written; on failure sets
+// while the name still reaches that same file (the same device and inode,
+// through the operator's own links, however long the path); once the name
+// reaches another file or nothing, saves go on as usual. Where the load
+// reached no file at the name (another user's link), saves go on only once
+// the name reaches nothing. True when written; on failure sets
 // g_saveFailed, shows "Cannot save settings to <path>\n<reason>" and
 // returns false.
 bool SaveSettings();
