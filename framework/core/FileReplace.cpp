@@ -195,15 +195,21 @@ void GiveBackRoom(int fd, const struct stat& before) {
 // `st`) without changing a byte or its size: kept beyond its end, so that a
 // full file system fails here, before anything is written. A size past the
 // process's file-size limit fails here too ("File too large"). False with
-// errno set; what was taken on the way is given back.
-bool TakeRoom(int fd, const struct stat& st, std::size_t size) {
+// errno set; what was taken on the way is given back. *taken: whether room
+// was taken, to be given back should the write be given up.
+bool TakeRoom(int fd, const struct stat& st, std::size_t size, bool* taken) {
+  *taken = false;
   struct rlimit limit;
   if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
       static_cast<rlim_t>(size) > limit.rlim_cur) {
     errno = EFBIG;
     return false;
   }
-  if (size == 0 || fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) return true;
+  if (size == 0) return true;
+  if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) {
+    *taken = true;
+    return true;
+  }
   const int error = errno;
   if (error == EOPNOTSUPP || error == ENOSYS || error == EINVAL) return true;  // no room to take here
   GiveBackRoom(fd, st);
@@ -216,9 +222,10 @@ bool TakeRoom(int fd, const struct stat& st, std::size_t size) {
 // file system or a size limit fails before the old contents are touched. It
 // must still be the file that was looked at (same device and inode); a link
 // or anything else put there since is not opened. *before gets its status
-// as opened.
+// as opened, *taken whether room was taken.
 int OpenInPlace(int dir, const std::string& name, const struct stat& looked, std::size_t size,
-                struct stat* before) {
+                struct stat* before, bool* taken) {
+  *taken = false;
   int fd;
   do {
     fd = openat(dir, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -229,7 +236,7 @@ int OpenInPlace(int dir, const std::string& name, const struct stat& looked, std
     error = errno;
   } else if (before->st_dev != looked.st_dev || before->st_ino != looked.st_ino || !S_ISREG(before->st_mode)) {
     error = EAGAIN;  // traded since the look-up
-  } else if (!TakeRoom(fd, *before, size)) {
+  } else if (!TakeRoom(fd, *before, size, taken)) {
     error = errno;
   }
   if (error != 0) {
@@ -289,10 +296,11 @@ FileReplacement::~FileReplacement() { Discard(); }
 
 void FileReplacement::Discard() {
   if (fd_ >= 0) {
-    GiveBackRoom(fd_, before_);
+    if (roomTaken_) GiveBackRoom(fd_, before_);
     close(fd_);
   }
   fd_ = -1;
+  roomTaken_ = false;
   if (dir_ >= 0) {
     if (!temp_.empty()) unlinkat(dir_, temp_.c_str(), 0);
     close(dir_);
@@ -358,24 +366,27 @@ bool FileReplacement::Prepare(ResolvedName where, std::string_view bytes, std::s
     }
   }
   struct stat before {};
+  bool roomTaken = false;
   if (inPlace) {
-    fd = OpenInPlace(dir, where.name(), st, bytes.size(), &before);
+    fd = OpenInPlace(dir, where.name(), st, bytes.size(), &before, &roomTaken);
     if (fd < 0) return Failed(errno, reason, error);
     bytes_.assign(bytes);
   } else {
-    // The old file's access list and other attributes, then the final mode
+    // The contents first (a write takes a file's capabilities away), then
+    // the old file's access list and other attributes, then the final mode
     // once the owner is right (a change of owner also clears the set-id
     // bits, so the mode comes after it; with an access list, the mode's
     // group bits are its mask). A file whose owner and group, or whose
     // access list, could not be given keeps no bits for others.
     mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-    if (exists && owned) {
+    bool ok = WriteAllAt(fd, bytes);
+    if (ok && exists && owned) {
       const int old = OpenToLookAt(dir, where.name(), st);
       if (old < 0 || !GiveAttributes(fd, old)) owned = false;
       if (old >= 0) close(old);
     }
     if (!owned) mode &= 0700;
-    bool ok = fchmod(fd, mode) == 0 && WriteAllAt(fd, bytes) && fsync(fd) == 0;
+    ok = ok && fchmod(fd, mode) == 0 && fsync(fd) == 0;
     ok = CloseKeepingError(fd, ok);
     fd = -1;
     if (!ok) {
@@ -389,7 +400,7 @@ bool FileReplacement::Prepare(ResolvedName where, std::string_view bytes, std::s
   if (dir_ < 0) {
     const int number = errno;
     if (fd >= 0) {
-      GiveBackRoom(fd, before);
+      if (roomTaken) GiveBackRoom(fd, before);
       close(fd);
     }
     if (!temp.empty()) unlinkat(dir, temp.c_str(), 0);
@@ -398,6 +409,7 @@ bool FileReplacement::Prepare(ResolvedName where, std::string_view bytes, std::s
   }
   fd_ = fd;
   before_ = before;
+  roomTaken_ = roomTaken;
   name_ = where.name();
   temp_ = std::move(temp);
   return true;

@@ -137,6 +137,7 @@ class FileReplacement {
   std::string temp_;     // the new file's name in it; empty: written in place
   int fd_ = -1;          // the target, open for writing in place
   struct stat before_ {};  // the target as it was then, to give back its room
+  bool roomTaken_ = false;  // room was taken beyond its end
   std::string bytes_;    // what an in-place write puts there
 };
 
