@@ -172,7 +172,8 @@ ssize_t ReadSettingsAt(int fd, void* buf, std::size_t size, off_t at) {
 
 enum class Opened { kOpen, kMissing, kUnreadable };
 
-// Opens config.dmc for reading through the resolver (NameResolver.h): it
+// Holds the program directory open anew (HoldProgramDirectory), then opens
+// config.dmc in it for reading through the resolver (NameResolver.h): it
 // never waits, opens a regular file only (a pipe, a device, a link to one, a
 // directory are there but unreadable), and follows no link of another user
 // ("Link of another user"). Only a missing file (or a path through something
