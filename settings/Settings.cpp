@@ -73,8 +73,8 @@ std::string SettingsPath() {
 
 // The program directory, held open from the load on: config.dmc and its
 // copy are read and written relative to it, so a directory renamed or
-// traded during the run cannot send a save elsewhere. `path` is the
-// g_programDir it was opened for.
+// traded during the run cannot send a save elsewhere. g_programDirHeld is
+// the g_programDir it was opened for.
 int g_programDirFd = -1;
 std::string g_programDirHeld;
 
