@@ -98,13 +98,25 @@ void HoldProgramDirectory() {
   g_programDirFd = fd;
 }
 
+// Where config.dmc is looked up from: the program directory held open, or,
+// where none could be held, its path from the working directory.
+struct SettingsBase {
+  int dir;
+  std::string dirPath;
+  std::string name;
+};
+SettingsBase Base() {
+  if (g_programDirFd < 0) return {AT_FDCWD, "", SettingsPath()};
+  return {g_programDirFd, g_programDir, "config.dmc"};
+}
+
 // config.dmc as the resolver reaches it (NameResolver.h), from the program
 // directory held open; a g_programDir that is not the one held (changed
 // since the load) is held from now on.
 bool ResolveSettings(fw::ResolvedName* where, std::string* reason, int* error) {
   if (g_programDirHeld != g_programDir || g_programDirFd < 0) HoldProgramDirectory();
-  if (g_programDirFd < 0) return fw::ResolveName(SettingsPath(), where, reason, error);
-  return fw::ResolveNameAt(g_programDirFd, g_programDir, "config.dmc", where, reason, error);
+  const SettingsBase base = Base();
+  return fw::ResolveNameAt(base.dir, base.dirPath, base.name, where, reason, error);
 }
 
 // The call that reads config.dmc: pread, or a test's own.
@@ -183,8 +195,8 @@ enum class Opened { kOpen, kMissing, kUnreadable };
 Opened OpenSettingsFile(int* fd, std::string* reason, fw::ResolvedName* where) {
   int error = 0;
   HoldProgramDirectory();
-  *fd = g_programDirFd >= 0 ? fw::OpenForReadingAt(g_programDirFd, g_programDir, "config.dmc", reason, &error, where)
-                            : fw::OpenForReading(SettingsPath(), reason, &error, where);
+  const SettingsBase base = Base();
+  *fd = fw::OpenForReadingAt(base.dir, base.dirPath, base.name, reason, &error, where);
   if (*fd >= 0) return Opened::kOpen;
   return error == ENOENT || error == ENOTDIR ? Opened::kMissing : Opened::kUnreadable;
 }

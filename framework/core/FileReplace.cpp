@@ -101,42 +101,44 @@ namespace {
 
 constexpr const char kAccessList[] = "system.posix_acl_access";
 
+// What a call of getxattr's shape, call(buffer, size), gives whole: the size
+// is asked first (a null buffer), then the bytes, again should they have
+// grown in between. False with errno set when a call fails.
+template <typename Call>
+bool ReadWhole(Call call, std::string* out) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const ssize_t want = call(nullptr, 0);
+    if (want < 0) return false;
+    out->assign(static_cast<std::size_t>(want), '\0');
+    const ssize_t got = want == 0 ? 0 : call(out->data(), out->size());
+    if (got < 0 && errno == ERANGE) continue;  // grew since
+    if (got < 0) return false;
+    out->resize(static_cast<std::size_t>(got));
+    return true;
+  }
+  errno = ERANGE;
+  return false;
+}
+
 // The names of the extended attributes of the file open at fd; false when
 // they cannot be listed (a file system that keeps none lists none).
 bool ListAttributes(int fd, std::vector<std::string>* names) {
   names->clear();
-  std::vector<char> list;
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    const ssize_t want = flistxattr(fd, nullptr, 0);
-    if (want < 0) return errno == ENOTSUP;
-    list.resize(static_cast<std::size_t>(want));
-    const ssize_t got = want == 0 ? 0 : flistxattr(fd, list.data(), list.size());
-    if (got < 0 && errno == ERANGE) continue;  // grew since
-    if (got < 0) return errno == ENOTSUP;
-    for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
-      const std::size_t end = std::string_view(list.data() + at, static_cast<std::size_t>(got) - at).find('\0');
-      if (end == std::string_view::npos) break;
-      if (end > 0) names->emplace_back(list.data() + at, end);
-      at += end + 1;
-    }
-    return true;
+  std::string list;
+  if (!ReadWhole([fd](char* buf, std::size_t size) { return flistxattr(fd, buf, size); }, &list))
+    return errno == ENOTSUP;
+  for (std::size_t at = 0; at < list.size();) {
+    const std::size_t end = list.find('\0', at);
+    if (end == std::string::npos) break;
+    if (end > at) names->push_back(list.substr(at, end - at));
+    at = end + 1;
   }
-  return false;
+  return true;
 }
 
 // The value of the attribute `name` of the file open at fd.
 bool ReadAttribute(int fd, const std::string& name, std::string* value) {
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    const ssize_t want = fgetxattr(fd, name.c_str(), nullptr, 0);
-    if (want < 0) return false;
-    value->assign(static_cast<std::size_t>(want), '\0');
-    const ssize_t got = want == 0 ? 0 : fgetxattr(fd, name.c_str(), value->data(), value->size());
-    if (got < 0 && errno == ERANGE) continue;
-    if (got < 0) return false;
-    value->resize(static_cast<std::size_t>(got));
-    return true;
-  }
-  return false;
+  return ReadWhole([&](char* buf, std::size_t size) { return fgetxattr(fd, name.c_str(), buf, size); }, value);
 }
 
 }  // namespace
@@ -217,27 +219,21 @@ bool TakeRoom(int fd, const struct stat& st, std::size_t size, bool* taken) {
   return false;
 }
 
-// The existing file, opened to be overwritten in place: its inode, links,
-// owner and mode stay. The room is taken at once (TakeRoom), so that a full
-// file system or a size limit fails before the old contents are touched. It
-// must still be the file that was looked at (same device and inode); a link
-// or anything else put there since is not opened. *before gets its status
-// as opened, *taken whether room was taken.
-int OpenInPlace(int dir, const std::string& name, const struct stat& looked, std::size_t size,
-                struct stat* before, bool* taken) {
-  *taken = false;
+// The regular file at name in dir opened again with flags (and never
+// through a link, never waiting): -1 with errno set when it cannot be, and
+// EAGAIN when it is no longer the file that was looked at (same device and
+// inode), which is then not kept open. *st gets its status as opened.
+int OpenSameFile(int dir, const std::string& name, int flags, const struct stat& looked, struct stat* st) {
   int fd;
   do {
-    fd = openat(dir, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    fd = openat(dir, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
   int error = 0;
-  if (fstat(fd, before) != 0) {
+  if (fstat(fd, st) != 0) {
     error = errno;
-  } else if (before->st_dev != looked.st_dev || before->st_ino != looked.st_ino || !S_ISREG(before->st_mode)) {
+  } else if (st->st_dev != looked.st_dev || st->st_ino != looked.st_ino || !S_ISREG(st->st_mode)) {
     error = EAGAIN;  // traded since the look-up
-  } else if (!TakeRoom(fd, *before, size, taken)) {
-    error = errno;
   }
   if (error != 0) {
     close(fd);
@@ -247,24 +243,27 @@ int OpenInPlace(int dir, const std::string& name, const struct stat& looked, std
   return fd;
 }
 
-// The existing file at name in dir, opened only to read its attributes (for
-// reading, or for writing where it may not be read): -1 when it cannot be,
-// or when it is no longer the file that was looked at.
+// The existing file, opened to be overwritten in place: its inode, links,
+// owner and mode stay. The room is taken at once (TakeRoom), so that a full
+// file system or a size limit fails before the old contents are touched.
+// *before gets its status as opened, *taken whether room was taken.
+int OpenInPlace(int dir, const std::string& name, const struct stat& looked, std::size_t size,
+                struct stat* before, bool* taken) {
+  *taken = false;
+  const int fd = OpenSameFile(dir, name, O_WRONLY, looked, before);
+  if (fd < 0 || TakeRoom(fd, *before, size, taken)) return fd;
+  const int error = errno;
+  close(fd);
+  errno = error;
+  return -1;
+}
+
+// The existing file, opened only to read its attributes: for reading, or
+// for writing where it may not be read.
 int OpenToLookAt(int dir, const std::string& name, const struct stat& looked) {
-  int fd = -1;
-  for (int mode : {O_RDONLY, O_WRONLY}) {
-    do {
-      fd = openat(dir, name.c_str(), mode | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd >= 0 || errno != EACCES) break;
-  }
-  if (fd < 0) return -1;
   struct stat st;
-  if (fstat(fd, &st) != 0 || st.st_dev != looked.st_dev || st.st_ino != looked.st_ino) {
-    close(fd);
-    return -1;
-  }
-  return fd;
+  const int fd = OpenSameFile(dir, name, O_RDONLY, looked, &st);
+  return fd >= 0 || errno != EACCES ? fd : OpenSameFile(dir, name, O_WRONLY, looked, &st);
 }
 
 // Why a new file beside the target cannot stand in for it: the directory
